@@ -1,0 +1,31 @@
+// The three peg colours of the game, and how a colour index is written as a digit.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace folvane {
+
+// A colour value in the form 0x00BBGGRR, the same as the window layer's TColor.
+using CouleurRGB = std::uint32_t;
+
+// Peg colours by colour index: the single source for the selectors and the history rows.
+inline constexpr std::array<CouleurRGB, 3> Couleurs{
+    0x0080FFFF, // 0: light yellow (255, 255, 128)
+    0x000000FF, // 1: red (255, 0, 0)
+    0x00FF8000, // 2: azure blue (0, 128, 255)
+};
+
+inline constexpr int NombreCouleurs = static_cast<int>(Couleurs.size());
+
+// The digit "0", "1" or "2" that stands for a colour index in codes, guesses and rows.
+constexpr char ChiffreCouleur(int index) { return static_cast<char>('0' + index); }
+
+// The colour index of a digit, or -1 when the character is not a colour digit. Row texts come
+// from the list's items, so whoever reads them must not trust them to index Couleurs.
+constexpr int IndexCouleur(char chiffre) {
+    const int index = chiffre - '0';
+    return index >= 0 && index < NombreCouleurs ? index : -1;
+}
+
+} // namespace folvane
