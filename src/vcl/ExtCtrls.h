@@ -1,0 +1,100 @@
+// Pictures, shapes and bevels: windowless controls that paint themselves.
+#pragma once
+
+#include "Controls.h"
+
+#include <memory>
+
+namespace vcl {
+
+// A picture drawn from the control's top-left corner. Transparent: the colour of the picture's
+// bottom-left pixel is left out. AutoSize: the control takes the picture's size.
+class TImage : public TGraphicControl {
+public:
+    explicit TImage(TComponent* AOwner);
+    ~TImage() override;
+
+    TPicture* const Picture;
+    Property<bool> Transparent{[this] { return transparent_; }, [this](bool v) {
+                                   transparent_ = v;
+                                   PictureChanged();
+                               }};
+    Property<bool> AutoSize{[this] { return autoSize_; }, [this](bool v) {
+                                autoSize_ = v;
+                                PictureChanged();
+                            }};
+    Property<bool> Stretch{[this] { return stretch_; }, [this](bool v) {
+                               stretch_ = v;
+                               Invalidate();
+                           }};
+    // Call after loading another picture.
+    void PictureChanged();
+
+protected:
+    void Paint() override;
+    void PaintWidget(QPainter& painter) override;
+
+private:
+    std::unique_ptr<TPicture> picture_;
+    std::unique_ptr<QImage> shown_; // the picture as painted, transparency applied
+    bool transparent_ = false;
+    bool autoSize_ = false;
+    bool stretch_ = false;
+};
+
+enum TShapeType : std::uint8_t {
+    stRectangle,
+    stSquare,
+    stRoundRect,
+    stRoundSquare,
+    stEllipse,
+    stCircle
+};
+
+// A shape filled with its brush and outlined with its pen.
+class TShape : public TGraphicControl {
+public:
+    explicit TShape(TComponent* AOwner);
+    ~TShape() override;
+    TBrush* const Brush;
+    TPen* const Pen;
+    Property<TShapeType> Shape{[this] { return shape_; }, [this](TShapeType v) {
+                                   shape_ = v;
+                                   Invalidate();
+                               }};
+
+protected:
+    void Paint() override;
+
+private:
+    std::unique_ptr<TBrush> brush_;
+    std::unique_ptr<TPen> pen_;
+    TShapeType shape_ = stRectangle;
+};
+
+enum TBevelShape : std::uint8_t { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine };
+enum TBevelStyle : std::uint8_t { bsLowered, bsRaised };
+
+// A sunken or raised frame.
+class TBevel : public TGraphicControl {
+public:
+    explicit TBevel(TComponent* AOwner);
+    Property<TBevelShape> Shape{[this] { return shape_; }, [this](TBevelShape v) {
+                                    shape_ = v;
+                                    Invalidate();
+                                }};
+    Property<TBevelStyle> Style{[this] { return style_; }, [this](TBevelStyle v) {
+                                    style_ = v;
+                                    Invalidate();
+                                }};
+
+protected:
+    void Paint() override;
+
+private:
+    void DrawLine(int x1, int y1, int x2, int y2, TColor color);
+    TBevelShape shape_ = bsBox;
+    TBevelStyle style_ = bsLowered;
+};
+
+} // namespace vcl

@@ -1,0 +1,296 @@
+// Colours, fonts and the canvas, drawn with the toolkit's painter.
+#include "Graphics.h"
+
+#include "WinApi.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+
+namespace vcl {
+
+namespace {
+QColor FromRGB(std::uint32_t bgr) {
+    return {static_cast<int>(bgr & 0xFFU), static_cast<int>((bgr >> 8) & 0xFFU),
+            static_cast<int>((bgr >> 16) & 0xFFU)};
+}
+} // namespace
+
+std::uint32_t ColorToRGB(TColor color) {
+    const auto value = static_cast<std::uint32_t>(color);
+    if ((value & 0xFF000000U) == 0) {
+        return value;
+    }
+    const QPalette palette = QGuiApplication::palette();
+    QPalette::ColorRole role = QPalette::Window;
+    switch (value & 0xFFU) {
+    case 5:
+        role = QPalette::Base;
+        break;
+    case 8:
+        role = QPalette::WindowText;
+        break;
+    case 13:
+        role = QPalette::Highlight;
+        break;
+    case 14:
+        role = QPalette::HighlightedText;
+        break;
+    case 16:
+        role = QPalette::Dark;
+        break;
+    case 17:
+        return static_cast<std::uint32_t>(
+            RGBColor(palette.color(QPalette::Disabled, QPalette::Text).red(),
+                     palette.color(QPalette::Disabled, QPalette::Text).green(),
+                     palette.color(QPalette::Disabled, QPalette::Text).blue()));
+    case 18:
+        role = QPalette::ButtonText;
+        break;
+    case 20:
+        role = QPalette::Light;
+        break;
+    case 21:
+        role = QPalette::Shadow;
+        break;
+    case 22:
+        role = QPalette::Midlight;
+        break;
+    default: // 15, the face of buttons and dialogs, and anything else
+        role = QPalette::Window;
+        break;
+    }
+    const QColor c = palette.color(QPalette::Active, role);
+    return static_cast<std::uint32_t>(RGBColor(c.red(), c.green(), c.blue()));
+}
+
+QColor ToQColor(TColor color) { return FromRGB(ColorToRGB(color)); }
+
+bool IdentToColor(std::string_view ident, TColor& color) {
+    static const std::pair<std::string_view, TColor> names[] = {
+        {"clBlack", clBlack},
+        {"clMaroon", clMaroon},
+        {"clGreen", clGreen},
+        {"clNavy", clNavy},
+        {"clGray", clGray},
+        {"clSilver", clSilver},
+        {"clRed", clRed},
+        {"clLime", clLime},
+        {"clYellow", clYellow},
+        {"clBlue", clBlue},
+        {"clFuchsia", clFuchsia},
+        {"clAqua", clAqua},
+        {"clWhite", clWhite},
+        {"clWindow", clWindow},
+        {"clWindowText", clWindowText},
+        {"clHighlight", clHighlight},
+        {"clHighlightText", clHighlightText},
+        {"clBtnFace", clBtnFace},
+        {"clBtnShadow", clBtnShadow},
+        {"clGrayText", clGrayText},
+        {"clBtnText", clBtnText},
+        {"clBtnHighlight", clBtnHighlight},
+        {"cl3DDkShadow", cl3DDkShadow},
+        {"cl3DLight", cl3DLight},
+    };
+    for (const auto& [name, value] : names) {
+        if (name == ident) {
+            color = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- fonts ----
+
+TFont::TFont() = default;
+
+void TFont::Assign(const TFont& other) {
+    name_ = other.name_;
+    height_ = other.height_;
+    style_ = other.style_;
+    color_ = other.color_;
+    charset_ = other.charset_;
+    Changed();
+}
+
+int TFont::SizeFromHeight() const {
+    // Height = -points * 96 / 72, rounded as the original does.
+    const int h = height_ < 0 ? -height_ : height_;
+    return (h * 72 + 48) / 96;
+}
+
+void TFont::SetSize(int points) { Set(height_, -((points * 96 + 36) / 72)); }
+
+QFont TFont::ToQFont() const {
+    // The game was laid out with these two families; Liberation Sans has the same metrics.
+    QString family = QString::fromStdString(name_);
+    if (family == QLatin1String("MS Sans Serif") || family == QLatin1String("Arial") ||
+        family.isEmpty()) {
+        family = QStringLiteral("Liberation Sans");
+    }
+    QFont f(family);
+    f.setPixelSize(std::max(1, height_ < 0 ? -height_ : height_));
+    f.setBold((style_ & fsBold) != 0);
+    f.setItalic((style_ & fsItalic) != 0);
+    f.setUnderline((style_ & fsUnderline) != 0);
+    f.setStrikeOut((style_ & fsStrikeOut) != 0);
+    f.setKerning(false);
+    return f;
+}
+
+// ---- canvas ----
+
+TCanvas::TCanvas()
+    : Font(new TFont), Brush(new TBrush), Pen(new TPen), font_(Font), brush_(Brush), pen_(Pen) {
+    // As on the original, a changed brush sets the text background again at the next drawing:
+    // opaque in the brush colour for a solid brush.
+    Brush->OnChange = [this] { brushDirty_ = true; };
+}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::BeginPaint(QPainter* painter) {
+    painter_ = painter;
+    brushDirty_ = true;
+}
+
+void TCanvas::EndPaint() { painter_ = nullptr; }
+
+void TCanvas::RealizeBrush() {
+    if (brushDirty_) {
+        bkMode_ = Brush->Style == bsSolid ? OPAQUE : TRANSPARENT;
+        brushDirty_ = false;
+    }
+}
+
+void TCanvas::FillRect(const TRect& r) {
+    if (painter_ == nullptr) {
+        return;
+    }
+    RealizeBrush();
+    if (Brush->Style == bsSolid && r.Right > r.Left && r.Bottom > r.Top) {
+        painter_->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(Brush->Color));
+    }
+}
+
+void TCanvas::TextOut(int x, int y, const String& text) {
+    if (painter_ == nullptr) {
+        return;
+    }
+    RealizeBrush();
+    const QString s = QString::fromStdString(text);
+    const QFont f = Font->ToQFont();
+    const QFontMetrics fm(f);
+    if (bkMode_ == OPAQUE && Brush->Style == bsSolid) {
+        painter_->fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()),
+                           ToQColor(Brush->Color));
+    }
+    painter_->setFont(f);
+    painter_->setPen(ToQColor(Font->Color));
+    painter_->drawText(QPoint(x, y + fm.ascent()), s);
+}
+
+int TCanvas::TextWidth(const String& text) const {
+    return QFontMetrics(Font->ToQFont()).horizontalAdvance(QString::fromStdString(text));
+}
+
+int TCanvas::TextHeight(const String& /*text*/) const {
+    return QFontMetrics(Font->ToQFont()).height();
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    if (painter_ == nullptr) {
+        return;
+    }
+    RealizeBrush();
+    // The box's right and bottom edges are exclusive: the ellipse covers x1..x2-1, y1..y2-1.
+    if (x2 - x1 < 1 || y2 - y1 < 1) {
+        return;
+    }
+    painter_->save();
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setBrush(Brush->Style == bsSolid ? QBrush(ToQColor(Brush->Color)) : QBrush());
+    if (Pen->Style == psClear) {
+        painter_->setPen(Qt::NoPen);
+    } else {
+        painter_->setPen(QPen(ToQColor(Pen->Color), 0));
+    }
+    painter_->drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+    painter_->restore();
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    if (painter_ == nullptr || x2 - x1 < 1 || y2 - y1 < 1) {
+        return;
+    }
+    RealizeBrush();
+    painter_->save();
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setBrush(Brush->Style == bsSolid ? QBrush(ToQColor(Brush->Color)) : QBrush());
+    painter_->setPen(Pen->Style == psClear ? QPen(Qt::NoPen) : QPen(ToQColor(Pen->Color), 0));
+    painter_->drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+    painter_->restore();
+}
+
+void TCanvas::DrawFocusRect(const TRect& r) {
+    if (painter_ == nullptr || r.Width() < 1 || r.Height() < 1) {
+        return;
+    }
+    // A dotted frame that inverts what is under it, so drawing it twice takes it away.
+    painter_->save();
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    const int right = r.Right - 1;
+    const int bottom = r.Bottom - 1;
+    painter_->setPen(QColor(255, 255, 255));
+    for (int x = r.Left; x <= right; x += 2) {
+        painter_->drawPoint(x, r.Top);
+        if (bottom != r.Top) {
+            painter_->drawPoint(x, bottom);
+        }
+    }
+    for (int y = r.Top + 2; y < bottom; y += 2) {
+        painter_->drawPoint(r.Left, y);
+        if (right != r.Left) {
+            painter_->drawPoint(right, y);
+        }
+    }
+    painter_->restore();
+}
+
+int SetBkMode(HDC canvas, int mode) {
+    if (canvas == nullptr) {
+        return 0;
+    }
+    const int former = canvas->BackgroundMode();
+    canvas->SetBackgroundMode(mode);
+    return former;
+}
+
+// ---- pictures ----
+
+TPicture::TPicture() : image_(std::make_unique<QImage>()) {}
+TPicture::~TPicture() = default;
+
+bool TPicture::LoadFromResource(const String& name) {
+    QImage image(QStringLiteral(":/resources/") + QString::fromStdString(name));
+    if (image.isNull()) {
+        return false;
+    }
+    *image_ = image.convertToFormat(QImage::Format_ARGB32);
+    source_ = name;
+    return true;
+}
+
+int TPicture::Width() const { return image_->width(); }
+int TPicture::Height() const { return image_->height(); }
+bool TPicture::Empty() const { return image_->isNull(); }
+const QImage& TPicture::Image() const { return *image_; }
+
+} // namespace vcl

@@ -1,0 +1,241 @@
+// The layer's classes as form descriptions know them: names, properties and events.
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "Menus.h"
+#include "StdCtrls.h"
+
+namespace vcl {
+
+namespace {
+
+TColor ColorValue(const DfmValue& v) {
+    if (v.kind == DfmValue::Kind::Integer) {
+        return static_cast<TColor>(v.integer);
+    }
+    TColor c = clBlack;
+    if (!IdentToColor(v.Ident(), c)) {
+        throw EBadValue("unknown colour " + v.text);
+    }
+    return c;
+}
+
+TFontStyles FontStyleValue(const DfmValue& v) {
+    TFontStyles s = 0;
+    for (const String& e : v.Set()) {
+        if (e == "fsBold") {
+            s |= fsBold;
+        } else if (e == "fsItalic") {
+            s |= fsItalic;
+        } else if (e == "fsUnderline") {
+            s |= fsUnderline;
+        } else if (e == "fsStrikeOut") {
+            s |= fsStrikeOut;
+        } else {
+            throw EBadValue("unknown font style " + e);
+        }
+    }
+    return s;
+}
+
+int CharsetValue(const DfmValue& v) {
+    if (v.kind == DfmValue::Kind::Integer) {
+        return v.Int();
+    }
+    return v.Enum({{"ANSI_CHARSET", ANSI_CHARSET}, {"DEFAULT_CHARSET", DEFAULT_CHARSET}});
+}
+
+template <class T> void FontProperties(ClassBuilder<T>& b, TFont* (*font)(T&)) {
+    b.Prop("Font.Name", [font](T& c, const DfmValue& v) { font(c)->Name = v.Str(); })
+        .Prop("Font.Height", [font](T& c, const DfmValue& v) { font(c)->Height = v.Int(); })
+        .Prop("Font.Size", [font](T& c, const DfmValue& v) { font(c)->Size = v.Int(); })
+        .Prop("Font.Style", [font](T& c, const DfmValue& v) { font(c)->Style = FontStyleValue(v); })
+        .Prop("Font.Color", [font](T& c, const DfmValue& v) { font(c)->Color = ColorValue(v); })
+        .Prop("Font.Charset", [font](T& c, const DfmValue& v) { font(c)->Charset = CharsetValue(v); });
+}
+
+void LoadPicture(TPicture& picture, const DfmValue& v) {
+    if (!picture.LoadFromResource(v.Str())) {
+        throw EBadValue("no picture '" + v.text + "' in the program");
+    }
+}
+
+} // namespace
+
+void RegisterStandardClasses() {
+    ClassBuilder<TComponent>("TComponent", "", false)
+        .Prop("Tag", [](TComponent& c, const DfmValue& v) { c.Tag = v.Int(); });
+
+    ClassBuilder<TControl> control("TControl", "TComponent", false);
+    control.Prop("Left", [](TControl& c, const DfmValue& v) { c.Left = v.Int(); })
+        .Prop("Top", [](TControl& c, const DfmValue& v) { c.Top = v.Int(); })
+        .Prop("Width", [](TControl& c, const DfmValue& v) { c.Width = v.Int(); })
+        .Prop("Height", [](TControl& c, const DfmValue& v) { c.Height = v.Int(); })
+        .Prop("Hint", [](TControl& c, const DfmValue& v) { c.Hint = v.Str(); })
+        .Prop("ShowHint", [](TControl& c, const DfmValue& v) { c.ShowHint = v.Bool(); })
+        .Prop("ParentShowHint", [](TControl& c, const DfmValue& v) { c.ParentShowHint = v.Bool(); })
+        .Prop("Visible", [](TControl& c, const DfmValue& v) { c.Visible = v.Bool(); })
+        .Prop("Color", [](TControl& c, const DfmValue& v) { c.Color = ColorValue(v); })
+        .Prop("ParentColor", [](TControl& c, const DfmValue& v) { c.ParentColor = v.Bool(); })
+        .Prop("ParentFont", [](TControl& c, const DfmValue& v) {
+            c.ParentFont = v.Bool();
+            if (v.Bool()) {
+                c.ParentChanged();
+            }
+        })
+        .Prop("Cursor",
+              [](TControl& c, const DfmValue& v) {
+                  c.Cursor = v.kind == DfmValue::Kind::Integer
+                                 ? v.Int()
+                                 : v.Enum({{"crDefault", crDefault},
+                                           {"crArrow", crArrow},
+                                           {"crHandPoint", crHandPoint}});
+              })
+        .Event("OnClick", &TControl::OnClick)
+        .Event("OnDblClick", &TControl::OnDblClick)
+        .Event("OnMouseDown", &TControl::OnMouseDown);
+    FontProperties<TControl>(control, [](TControl& c) { return c.Font; });
+
+    ClassBuilder<TGraphicControl>("TGraphicControl", "TControl", false);
+    ClassBuilder<TWinControl>("TWinControl", "TControl", false)
+        .Prop("TabOrder", [](TWinControl& c, const DfmValue& v) { c.TabOrder = v.Int(); })
+        .Prop("TabStop", [](TWinControl& c, const DfmValue& v) { c.TabStop = v.Bool(); });
+
+    ClassBuilder<TLabel>("TLabel", "TGraphicControl")
+        .Prop("Caption", [](TLabel& c, const DfmValue& v) { c.Caption = v.Str(); })
+        .Prop("WordWrap", [](TLabel& c, const DfmValue& v) { c.WordWrap = v.Bool(); })
+        .Prop("Transparent", [](TLabel& c, const DfmValue& v) { c.Transparent = v.Bool(); })
+        .Prop("AutoSize", [](TLabel& c, const DfmValue& v) { c.AutoSize = v.Bool(); })
+        .Prop("ShowAccelChar", [](TLabel& c, const DfmValue& v) { c.ShowAccelChar = v.Bool(); });
+
+    ClassBuilder<TImage>("TImage", "TGraphicControl")
+        .Prop("Picture.Data",
+              [](TImage& c, const DfmValue& v) {
+                  LoadPicture(*c.Picture, v);
+                  c.PictureChanged();
+              })
+        .Prop("Transparent", [](TImage& c, const DfmValue& v) { c.Transparent = v.Bool(); })
+        .Prop("AutoSize", [](TImage& c, const DfmValue& v) { c.AutoSize = v.Bool(); })
+        .Prop("Stretch", [](TImage& c, const DfmValue& v) { c.Stretch = v.Bool(); });
+
+    ClassBuilder<TShape>("TShape", "TGraphicControl")
+        .Prop("Shape",
+              [](TShape& c, const DfmValue& v) {
+                  c.Shape = static_cast<TShapeType>(v.Enum({{"stRectangle", stRectangle},
+                                                            {"stSquare", stSquare},
+                                                            {"stRoundRect", stRoundRect},
+                                                            {"stRoundSquare", stRoundSquare},
+                                                            {"stEllipse", stEllipse},
+                                                            {"stCircle", stCircle}}));
+              })
+        .Prop("Brush.Color", [](TShape& c, const DfmValue& v) { c.Brush->Color = ColorValue(v); })
+        .Prop("Brush.Style",
+              [](TShape& c, const DfmValue& v) {
+                  c.Brush->Style =
+                      static_cast<TBrushStyle>(v.Enum({{"bsSolid", bsSolid}, {"bsClear", bsClear}}));
+              })
+        .Prop("Pen.Color", [](TShape& c, const DfmValue& v) { c.Pen->Color = ColorValue(v); })
+        .Prop("Pen.Width", [](TShape& c, const DfmValue& v) { c.Pen->Width = v.Int(); })
+        .Prop("Pen.Style", [](TShape& c, const DfmValue& v) {
+            c.Pen->Style = static_cast<TPenStyle>(v.Enum({{"psSolid", psSolid}, {"psClear", psClear}}));
+        });
+
+    ClassBuilder<TBevel>("TBevel", "TGraphicControl")
+        .Prop("Shape",
+              [](TBevel& c, const DfmValue& v) {
+                  c.Shape = static_cast<TBevelShape>(v.Enum({{"bsBox", bsBox},
+                                                             {"bsFrame", bsFrame},
+                                                             {"bsTopLine", bsTopLine},
+                                                             {"bsBottomLine", bsBottomLine},
+                                                             {"bsLeftLine", bsLeftLine},
+                                                             {"bsRightLine", bsRightLine}}));
+              })
+        .Prop("Style", [](TBevel& c, const DfmValue& v) {
+            c.Style = static_cast<TBevelStyle>(v.Enum({{"bsLowered", bsLowered}, {"bsRaised", bsRaised}}));
+        });
+
+    ClassBuilder<TListBox>("TListBox", "TWinControl")
+        .Prop("Style",
+              [](TListBox& c, const DfmValue& v) {
+                  c.Style = static_cast<TListBoxStyle>(
+                      v.Enum({{"lbStandard", lbStandard},
+                              {"lbOwnerDrawFixed", lbOwnerDrawFixed},
+                              {"lbOwnerDrawVariable", lbOwnerDrawVariable}}));
+              })
+        .Prop("ItemHeight", [](TListBox& c, const DfmValue& v) { c.ItemHeight = v.Int(); })
+        .Prop("IntegralHeight", [](TListBox& c, const DfmValue& v) { c.IntegralHeight = v.Bool(); })
+        .Prop("ExtendedSelect", [](TListBox& c, const DfmValue& v) { c.ExtendedSelect = v.Bool(); })
+        .Event("OnDrawItem", &TListBox::OnDrawItem);
+
+    ClassBuilder<TButton>("TButton", "TWinControl")
+        .Prop("Caption", [](TButton& c, const DfmValue& v) { c.Caption = v.Str(); })
+        .Prop("ModalResult", [](TButton& c, const DfmValue& v) {
+            c.ModalResult = v.kind == DfmValue::Kind::Integer
+                                ? v.Int()
+                                : v.Enum({{"mrNone", mrNone}, {"mrOk", mrOk}, {"mrCancel", mrCancel}});
+        });
+
+    ClassBuilder<TMenuItem>("TMenuItem", "TComponent")
+        .Prop("Caption", [](TMenuItem& c, const DfmValue& v) { c.Caption = v.Str(); })
+        .Event("OnClick", &TMenuItem::OnClick);
+
+    // A menu's place in the form designer is kept in the description but means nothing here.
+    ClassBuilder<TMainMenu>("TMainMenu", "TComponent")
+        .Prop("Left", [](TMainMenu& /*c*/, const DfmValue& v) { (void)v.Int(); })
+        .Prop("Top", [](TMainMenu& /*c*/, const DfmValue& v) { (void)v.Int(); });
+
+    ClassBuilder<TForm>("TForm", "TWinControl", false)
+        .Prop("Caption", [](TForm& c, const DfmValue& v) { c.Caption = v.Str(); })
+        .Prop("ClientWidth", [](TForm& c, const DfmValue& v) { c.ClientWidth = v.Int(); })
+        .Prop("ClientHeight", [](TForm& c, const DfmValue& v) { c.ClientHeight = v.Int(); })
+        .Prop("BorderStyle",
+              [](TForm& c, const DfmValue& v) {
+                  c.BorderStyle = static_cast<TFormBorderStyle>(
+                      v.Enum({{"bsNone", bsNone},
+                              {"bsSingle", bsSingle},
+                              {"bsSizeable", bsSizeable},
+                              {"bsDialog", bsDialog},
+                              {"bsToolWindow", bsToolWindow},
+                              {"bsSizeToolWin", bsSizeToolWin}}));
+              })
+        .Prop("BorderIcons",
+              [](TForm& c, const DfmValue& v) {
+                  TBorderIcons icons = 0;
+                  for (const String& e : v.Set()) {
+                      DfmValue one;
+                      one.kind = DfmValue::Kind::Ident;
+                      one.text = e;
+                      icons |= static_cast<TBorderIcons>(one.Enum({{"biSystemMenu", biSystemMenu},
+                                                                   {"biMinimize", biMinimize},
+                                                                   {"biMaximize", biMaximize},
+                                                                   {"biHelp", biHelp}}));
+                  }
+                  c.BorderIcons = icons;
+              })
+        .Prop("Position",
+              [](TForm& c, const DfmValue& v) {
+                  c.Position = static_cast<TPosition>(v.Enum({{"poDesigned", poDesigned},
+                                                              {"poDefault", poDefault},
+                                                              {"poScreenCenter", poScreenCenter},
+                                                              {"poDesktopCenter", poDesktopCenter},
+                                                              {"poMainFormCenter", poMainFormCenter}}));
+              })
+        .PropCtx("Menu",
+                 [](TForm& c, const DfmValue& v, DfmContext& ctx) {
+                     ctx.reference(v.line, v.Ident(), [&c](TComponent* target) {
+                         auto* menu = dynamic_cast<TMainMenu*>(target);
+                         if (menu == nullptr) {
+                             throw EBadValue("not a main menu");
+                         }
+                         c.Menu = menu;
+                     });
+                 })
+        .Prop("Icon.Data", [](TForm& c, const DfmValue& v) { LoadPicture(*c.Icon, v); c.IconChanged(); })
+        // Settings of the form designer that change nothing on this platform.
+        .Prop("PixelsPerInch", [](TForm& /*c*/, const DfmValue& v) { (void)v.Int(); })
+        .Prop("TextHeight", [](TForm& /*c*/, const DfmValue& v) { (void)v.Int(); })
+        .Prop("Scaled", [](TForm& /*c*/, const DfmValue& v) { (void)v.Bool(); })
+        .Prop("OldCreateOrder", [](TForm& /*c*/, const DfmValue& v) { (void)v.Bool(); })
+        .Event("OnCreate", &TForm::OnCreate);
+}
+
+} // namespace vcl

@@ -1,0 +1,54 @@
+// The few system calls of the original that the game uses: tick counter, sleeping, the text
+// background mode, and opening a document or a link with the desktop's default program.
+#pragma once
+
+#include "Graphics.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vcl {
+
+using DWORD = std::uint32_t;
+using HWND = void*;
+using HINSTANCE = void*;
+using LPSTR = char*;
+using LPCSTR = const char*;
+
+// Milliseconds since an arbitrary start, wrapping after 49 days like the original counter.
+DWORD GetTickCount();
+void Sleep(DWORD milliseconds);
+
+inline constexpr int TRANSPARENT = 1;
+inline constexpr int OPAQUE = 2;
+// Sets how text is drawn over what lies under it; returns the former mode.
+int SetBkMode(HDC canvas, int mode);
+
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWMAXIMIZED = 3;
+
+// Hands a file (relative names are taken from the current directory) or a link such as
+// "mailto:..." to the desktop's default program, without a shell and without waiting.
+// Returns a value above 32 when it was handed over, as the original does; failures are
+// not reported to the player.
+HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR target, LPCSTR parameters,
+                        LPCSTR directory, int show);
+
+// Where ShellExecuteA hands its link (a URL such as "file:///...pdf" or "mailto:..."). The
+// default asks the desktop; tests put a recorder in its place. Returns whether it was taken.
+using Opener = std::function<bool(const std::string& url, int show)>;
+void SetOpener(Opener opener);
+void ResetOpener();
+
+// Stops the program with the message when a precondition does not hold, in every build type.
+[[noreturn]] void AssertionFailed(const char* condition, const char* file, int line);
+
+} // namespace vcl
+
+#define VCL_ASSERT(condition)                                                                      \
+    ((condition) ? static_cast<void>(0) : ::vcl::AssertionFailed(#condition, __FILE__, __LINE__))
+
+// The game's entry, as on the original platform; the layer's own main calls it.
+int WinMain(vcl::HINSTANCE instance, vcl::HINSTANCE previous, vcl::LPSTR commandLine, int show);
