@@ -25,7 +25,7 @@ object Form1: TForm1
     Top = 464
     Width = 252
     Height = 26
-    Caption = 'Programme r'#233'alis'#233' par Aur'#233'lien Marchetti avec l'#39'accord de '
+    Caption = 'Programme r'#233'alis'#233' par Th'#233'o Marchal avec l'#39'accord de '
     WordWrap = True
   end
   object Image1: TImage

@@ -36,7 +36,7 @@ object Form_a_propos: TForm_a_propos
     Top = 115
     Width = 295
     Height = 13
-    Caption = 'Programme && graphismes de Aur'#233'lien Marchetti (www.example.net/folvane)'
+    Caption = 'Programme && graphismes de Th'#233'o Marchal (www.example.net)'
   end
   object Label5: TLabel
     Left = 71

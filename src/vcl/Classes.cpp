@@ -42,6 +42,11 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
     return nullptr;
 }
 
+String TComponent::Binding(std::string_view event) const {
+    auto it = bindings_.find(event);
+    return it == bindings_.end() ? String() : it->second;
+}
+
 // ---- values ----
 
 String DfmValue::Describe() const {

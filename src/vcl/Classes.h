@@ -95,6 +95,14 @@ public:
     [[nodiscard]] const ClassInfo* Classe() const { return classe_; }
     void SetClasse(const ClassInfo* classe) { classe_ = classe; }
 
+    // The handler that a description bound to one of this component's events ("OnClick" ->
+    // "Image1Click"), as the form designer lists it; empty when none is bound.
+    [[nodiscard]] String Binding(std::string_view event) const;
+    void SetBinding(const String& event, const String& handler) { bindings_[event] = handler; }
+
+    // True while the description reader sets this component's properties.
+    [[nodiscard]] bool Loading() const { return loading_; }
+    void SetLoading(bool loading) { loading_ = loading; }
     // Called by the description reader once every property of this component is read.
     virtual void Loaded() {}
     // Takes a component that a description nests inside this one (a control inside a window,
@@ -110,6 +118,8 @@ private:
     int tag_ = 0;
     std::vector<TComponent*> components_;
     const ClassInfo* classe_ = nullptr;
+    bool loading_ = false;
+    std::map<String, String, std::less<>> bindings_;
 };
 
 // The list of texts of a list box (its Items).

@@ -289,6 +289,7 @@ private:
                 lexer_.Fail(line, "the published member '" + name + "' is not a " + className);
             }
         }
+        component->SetLoading(true);
         while (tok_.kind == Token::Kind::Ident && !IsWord("object") && !IsWord("end")) {
             ReadProperty(*component);
         }
@@ -300,6 +301,7 @@ private:
                                                : "'end' expected, not '" + tok_.text + "'");
         }
         Advance();
+        component->SetLoading(false);
         component->Loaded();
     }
 
@@ -372,6 +374,7 @@ private:
                 lexer_.Fail(value.line,
                             "the handler '" + value.text + "' does not fit " + property);
             }
+            component.SetBinding(property, value.text);
             return;
         }
         const PropertySetter* setter = info->FindProperty(property);

@@ -40,19 +40,22 @@ int LabelFlags(bool wordWrap, bool showAccel) {
 } // namespace
 
 void TLabel::AdjustBounds() {
-    if (!autoSize_) {
+    // While its description is read the label waits for all its settings (Loaded).
+    if (!autoSize_ || Loading()) {
         return;
     }
+    // Every line is as high as the font's line spacing, leading included, as the original's
+    // text height includes its internal leading.
     const QFontMetrics fm(Font->ToQFont());
     const QString text = QString::fromStdString(caption_);
     if (wordWrap_) {
         const QRect r = fm.boundingRect(QRect(0, 0, std::max(1, w_), 100000),
                                         LabelFlags(true, showAccel_), text);
-        SetBounds(left_, top_, w_, std::max(r.height(), fm.height()));
+        SetBounds(left_, top_, w_, std::max(r.height(), fm.height()) + fm.leading());
     } else {
         const QRect r = fm.boundingRect(QRect(0, 0, 100000, 100000), LabelFlags(false, showAccel_),
                                         text);
-        SetBounds(left_, top_, r.width(), fm.height());
+        SetBounds(left_, top_, r.width(), fm.lineSpacing());
     }
 }
 

@@ -3,12 +3,12 @@
 //
 //     folvane-regle regle-du-jeu.html "FOLVANE - Règle du jeu.pdf"
 //
-// It needs fonts but no screen: run it with QT_QPA_PLATFORM=offscreen. Two marks of the text are
-// the leaflet's own:
+// It needs fonts but no screen: run it with QT_QPA_PLATFORM=offscreen. What it reads in the text:
 //   <img src="pion:jaune">, "pion:rouge", "pion:bleu": a peg of the game, drawn as a disc in the
 //       colours of the selectors; width="N" gives its diameter in CSS pixels (1/96 inch);
-//   &#x202F;: the narrow no-break space before ; ! and ? (Liberation has no glyph for it).
-// The text is justified, and its no-break spaces of French typography keep their width.
+//   &#x202F;: the narrow no-break space before ; ! and ?, &nbsp; the one before : and inside
+//       « guillemets »; neither stretches on a justified line;
+//   paragraphs and list items are justified, and a page never ends on a heading or cuts a table.
 #include "Couleurs.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -25,6 +25,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -154,6 +155,18 @@ bool PlacerLesPions(QTextDocument& doc) {
     return true;
 }
 
+// Qt's HTML reader takes the narrow no-break space (U+202F) for white space and turns it into a
+// breakable space: it is read as this private character instead.
+constexpr QChar Fine(0xE000);
+
+QString GarderLesFines(QString html) {
+    static const QRegularExpression entite(QStringLiteral("&#(x202f|8239);"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    html.replace(entite, QString(Fine));
+    html.replace(QChar(0x202F), Fine);
+    return html;
+}
+
 // The no-break spaces of French typography keep their width on a justified line: the space before
 // « : ; ! ? » and those inside « guillemets » become room after the character before them, which
 // neither stretches nor breaks. The narrow one (U+202F, which Liberation lacks) gets 0.15 em, the
@@ -165,9 +178,9 @@ void FixerLesEspaces(QTextDocument& doc, QPaintDevice& mesure) {
         for (auto i = texte.size() - 1; i > 0; --i) {
             const QChar c = texte.at(i);
             const QChar apres = i + 1 < texte.size() ? texte.at(i + 1) : QChar();
-            const bool fine = c == QChar(0x202F);
+            const bool fine = c == Fine;
             if (!fine && !(c == QChar::Nbsp && ((!apres.isNull() && ponctuation.contains(apres)) ||
-                                               texte.at(i - 1) == QChar(0x00AB)))) {
+                                                texte.at(i - 1) == QChar(0x00AB)))) {
                 continue;
             }
             const int position = bloc.position() + static_cast<int>(i);
@@ -215,8 +228,8 @@ int PageDeLigne(const QTextDocument& doc, const QTextBlock& bloc, int ligne, dou
 }
 
 bool SautAvant(const QTextFormat& format) {
-    return (format.intProperty(QTextFormat::PageBreakPolicy) & QTextFormat::PageBreak_AlwaysBefore) !=
-           0;
+    return (format.intProperty(QTextFormat::PageBreakPolicy) &
+            QTextFormat::PageBreak_AlwaysBefore) != 0;
 }
 
 // Where a page ends, moves a block of text to the next page, or keeps it, by these rules:
@@ -248,13 +261,11 @@ void MettreEnPages(QTextDocument& doc, double hauteur) {
             const QTextBlock suivant = bloc.next();
             const bool annonce =
                 bloc.blockFormat().headingLevel() > 0 || bloc.text().trimmed().endsWith(u':');
-            const bool seul =
-                lignes >= 2 && (PageDeLigne(doc, bloc, 0, hauteur) !=
-                                    PageDeLigne(doc, bloc, 1, hauteur) ||
-                                PageDeLigne(doc, bloc, lignes - 2, hauteur) !=
-                                    PageDeLigne(doc, bloc, lignes - 1, hauteur));
-            const bool separe = annonce && suivant.isValid() &&
-                                suivant.layout()->lineCount() > 0 &&
+            const bool seul = lignes >= 2 && (PageDeLigne(doc, bloc, 0, hauteur) !=
+                                                  PageDeLigne(doc, bloc, 1, hauteur) ||
+                                              PageDeLigne(doc, bloc, lignes - 2, hauteur) !=
+                                                  PageDeLigne(doc, bloc, lignes - 1, hauteur));
+            const bool separe = annonce && suivant.isValid() && suivant.layout()->lineCount() > 0 &&
                                 PageDeLigne(doc, bloc, lignes - 1, hauteur) !=
                                     PageDeLigne(doc, suivant, 0, hauteur);
             if (seul || separe) {
@@ -358,7 +369,7 @@ int main(int argc, char* argv[]) {
     doc.setDefaultFont(texte);
     doc.setBaseUrl(QUrl::fromLocalFile(QFileInfo(entree).absoluteFilePath()));
     doc.setDocumentMargin(0);
-    doc.setHtml(html);
+    doc.setHtml(GarderLesFines(html));
     if (!PlacerLesPions(doc)) {
         return 1;
     }
