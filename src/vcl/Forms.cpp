@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QTimer>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -206,6 +208,7 @@ TModalResult TForm::ShowModal() {
     }
     modal_ = true;
     modalResult_ = mrNone;
+    QPointer<QWidget> appelant = QApplication::activeWindow();
     window_->setWindowModality(Qt::ApplicationModal);
     Show();
     QEventLoop loop;
@@ -214,9 +217,18 @@ TModalResult TForm::ShowModal() {
         loop.exec();
     }
     endModal_ = nullptr;
-    Hide();
     window_->setWindowModality(Qt::NonModal);
     modal_ = false;
+    // The window that opened this one is the active one again, with its focus where it was.
+    // Once the window system has taken the hidden window's activation away.
+    Hide();
+    if (appelant != nullptr && appelant != window_) {
+        QTimer::singleShot(0, appelant, [appelant] {
+            if (appelant != nullptr && appelant->isVisible()) {
+                appelant->activateWindow();
+            }
+        });
+    }
     return modalResult_;
 }
 

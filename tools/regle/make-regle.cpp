@@ -398,7 +398,8 @@ int main(int argc, char* argv[]) {
         painter.translate(colonne.left(), colonne.top() - vue.top());
         painter.setClipRect(vue);
         QAbstractTextDocumentLayout::PaintContext contexte;
-        contexte.clip = vue;
+        // A line that heads the next page starts right on this page's lower edge: keep it out.
+        contexte.clip = vue.adjusted(0, 0, 0, -1);
         doc.documentLayout()->draw(&painter, contexte);
         painter.restore();
         DessinerPiedDePage(painter, mesure, colonne, feuille.height() - PiedDePageMm * PixelsParMm,

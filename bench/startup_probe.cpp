@@ -1,0 +1,164 @@
+// The start-up probe: watches every event of the application for the first paint of a shown
+// window, lets the event loop finish that update, waits for the display to have taken it, then
+// prints the figures and ends the process.
+#include "startup_probe.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <qguiapplication_platform.h>
+
+#include <dlfcn.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace folvane_bench {
+namespace {
+
+double Milliseconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// When the process started, in milliseconds of CLOCK_BOOTTIME: field 22 of /proc/self/stat,
+// counted in clock ticks since boot (the tick is 10 ms: the start is known to that much only,
+// the figures lean 0 to 10 ms high).
+double ProcessStartMs() {
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')'); // the command name may hold spaces
+    if (close == std::string::npos) {
+        return std::nan("");
+    }
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    for (int i = 3; i < 22 && fields >> field; ++i) { // fields 3 .. 21
+    }
+    unsigned long long ticks = 0;
+    if (!(fields >> ticks)) {
+        return std::nan("");
+    }
+    return static_cast<double>(ticks) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The process's peak resident memory (VmHWM), in KiB.
+long PeakRssKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+// Waits until the X server has handled every request sent so far (the picture of the window
+// among them): one round trip on the toolkit's own connection. The X library is the one the
+// toolkit's display plugin already loaded; nothing is loaded here.
+void WaitForDisplay() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        return;
+    }
+    void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (xcb == nullptr) {
+        return;
+    }
+    struct Cookie {
+        unsigned int sequence;
+    };
+    using Request = Cookie (*)(xcb_connection_t*);
+    using Reply = void* (*)(xcb_connection_t*, Cookie, void**);
+    auto request = reinterpret_cast<Request>(dlsym(xcb, "xcb_get_input_focus"));
+    auto reply = reinterpret_cast<Reply>(dlsym(xcb, "xcb_get_input_focus_reply"));
+    if (request != nullptr && reply != nullptr) {
+        void* error = nullptr;
+        std::free(reply(x11->connection(), request(x11->connection()), &error));
+        std::free(error);
+    }
+    dlclose(xcb);
+}
+
+bool IsShownWindow(const QWidget* widget) {
+    const QWidget* window = widget->window();
+    const Qt::WindowType type = window->windowType();
+    return window->isVisible() && type != Qt::Popup && type != Qt::ToolTip;
+}
+
+class StartupProbe : public QObject {
+public:
+    explicit StartupProbe(double start) : start_(start), app_(Milliseconds(CLOCK_BOOTTIME)) {}
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (show_ < 0 && object->isWidgetType() && static_cast<QWidget*>(object)->isWindow()) {
+                show_ = Milliseconds(CLOCK_BOOTTIME);
+            }
+            break;
+        case QEvent::Expose:
+            if (expose_ < 0 && object->isWindowType() && static_cast<QWindow*>(object)->isExposed()) {
+                expose_ = Milliseconds(CLOCK_BOOTTIME);
+            }
+            break;
+        case QEvent::Paint:
+            if (paint_ < 0 && object->isWidgetType() && IsShownWindow(static_cast<QWidget*>(object))) {
+                paint_ = Milliseconds(CLOCK_BOOTTIME);
+                // Runs once the loop has finished this update: every control painted, the
+                // window's picture handed to the display.
+                QTimer::singleShot(0, this, [this] { Finish(); });
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    [[noreturn]] void Finish() const {
+        WaitForDisplay();
+        const double end = Milliseconds(CLOCK_BOOTTIME);
+        const double realtime = Milliseconds(CLOCK_REALTIME);
+        const auto since = [this](double t) { return t < 0 ? std::nan("") : t - start_; };
+        std::printf("first_paint_ms=%.1f peak_rss_kb=%ld app_ms=%.1f show_ms=%.1f expose_ms=%.1f "
+                    "paint_ms=%.1f paint_realtime_us=%.0f\n",
+                    since(end), PeakRssKb(), since(app_), since(show_), since(expose_),
+                    since(paint_), realtime * 1e3);
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+
+    double start_;
+    double app_;
+    double show_ = -1;
+    double expose_ = -1;
+    double paint_ = -1;
+};
+
+} // namespace
+
+void InstallStartupProbe() {
+    static StartupProbe* probe = nullptr;
+    if (probe != nullptr || qApp == nullptr) {
+        return;
+    }
+    probe = new StartupProbe(ProcessStartMs()); // NOLINT(cppcoreguidelines-owning-memory): lives until the exit
+    qApp->installEventFilter(probe);
+}
+
+} // namespace folvane_bench

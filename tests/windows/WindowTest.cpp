@@ -1,0 +1,99 @@
+// The window tests' start-up and their helpers.
+#include "WindowTest.h"
+
+#include "Hasard.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace fenetres {
+
+QImage Capture(vcl::TForm* form) {
+    Traiter();
+    return form->ClientWidget()->grab().toImage();
+}
+
+QColor Pixel(vcl::TForm* form, int x, int y) { return Capture(form).pixelColor(x, y); }
+
+QColor Rgb(vcl::TColor color) { return vcl::ToQColor(color); }
+
+bool Proche(const QColor& a, const QColor& b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+void Cliquer(vcl::TForm* form, int x, int y, Qt::MouseButton bouton) {
+    QWidget* client = form->ClientWidget();
+    const QPoint p(x, y);
+    QWidget* cible = client->childAt(p);
+    if (cible == nullptr) {
+        cible = client;
+    }
+    // The list's rows live in its viewport.
+    QTest::mouseClick(cible, bouton, Qt::NoModifier, cible->mapFrom(client, p));
+    Traiter();
+}
+
+void Traiter() { QCoreApplication::processEvents(); }
+
+std::vector<std::string> MessagesPendant(const std::function<void()>& action) {
+    std::vector<std::string> textes;
+    QTimer veilleur;
+    QObject::connect(&veilleur, &QTimer::timeout, [&textes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            textes.push_back(box->text().toStdString());
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    veilleur.start(5);
+    action();
+    veilleur.stop();
+    return textes;
+}
+
+std::vector<std::string> Lignes() {
+    std::vector<std::string> lignes;
+    for (int i = 0; i < Form1->ListBox1->Items->Count; ++i) {
+        lignes.push_back(Form1->ListBox1->Items->Strings[i]);
+    }
+    return lignes;
+}
+
+void NouvellePartie(std::uint32_t graine) {
+    folvane::srand(graine);
+    Form1->Nouvellepartie1->Click();
+    Traiter();
+}
+
+void Composer(const std::array<int, 4>& couleurs) {
+    vcl::TShape* const pions[] = {Form1->Shape1, Form1->Shape2, Form1->Shape3, Form1->Shape4};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const int x = pions[i]->Left + 19;
+        const int y = pions[i]->Top + 19;
+        const QColor voulue =
+            Rgb(static_cast<vcl::TColor>(folvane::Couleurs[static_cast<std::size_t>(couleurs[i])]));
+        for (int clic = 0; clic < 3 && Pixel(Form1, x, y) != voulue; ++clic) {
+            Cliquer(Form1, x, y);
+        }
+        ASSERT_EQ(Pixel(Form1, x, y), voulue) << "selector " << i;
+    }
+}
+
+} // namespace fenetres
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // The windows are made as the game makes them at start-up.
+    vcl::TApplication application(argc, argv);
+    vcl::Application->Initialize();
+    vcl::Application->CreateForm(Form1);
+    vcl::Application->CreateForm(Form_a_propos);
+    Form1->Show();
+    fenetres::Traiter();
+    return RUN_ALL_TESTS();
+}
