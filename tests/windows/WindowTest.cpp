@@ -88,6 +88,9 @@ void Composer(const std::array<int, 4>& couleurs) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests)) {
+        return RUN_ALL_TESTS(); // listing the tests needs no window
+    }
     // The windows are made as the game makes them at start-up.
     vcl::TApplication application(argc, argv);
     vcl::Application->Initialize();
