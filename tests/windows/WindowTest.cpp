@@ -41,12 +41,12 @@ void Cliquer(vcl::TForm* form, int x, int y, Qt::MouseButton bouton) {
 
 void Traiter() { QCoreApplication::processEvents(); }
 
-std::vector<std::string> MessagesPendant(const std::function<void()>& action) {
-    std::vector<std::string> textes;
+std::vector<Message> MessagesPendant(const std::function<void()>& action) {
+    std::vector<Message> textes;
     QTimer veilleur;
     QObject::connect(&veilleur, &QTimer::timeout, [&textes] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            textes.push_back(box->text().toStdString());
+            textes.push_back({box->windowTitle().toStdString(), box->text().toStdString()});
             box->button(QMessageBox::Ok)->click();
         }
     });
@@ -54,6 +54,26 @@ std::vector<std::string> MessagesPendant(const std::function<void()>& action) {
     action();
     veilleur.stop();
     return textes;
+}
+
+int ColonnesEncrees(const QImage& image, const QRect& zone) {
+    int colonnes = 0;
+    for (int x = zone.left(); x <= zone.right(); ++x) {
+        for (int y = zone.top(); y <= zone.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < 100) {
+                ++colonnes;
+                break;
+            }
+        }
+    }
+    return colonnes;
+}
+
+QPoint CentreDisque(int rang, int i) {
+    // The list's rows start inside its 2-pixel frame; a disc's box is 21 x 20 from
+    // (35 + 40 i, 1) in its row.
+    const QPoint origine(32 + 2, 111 + 2);
+    return origine + QPoint(35 + 40 * i + 10, 24 * rang + 1 + 10);
 }
 
 std::vector<std::string> Lignes() {

@@ -28,8 +28,19 @@ void Cliquer(vcl::TForm* form, int x, int y, Qt::MouseButton bouton = Qt::LeftBu
 // Handles every pending event.
 void Traiter();
 
-// The texts of the message boxes shown while `action` runs; each is answered with OK.
-std::vector<std::string> MessagesPendant(const std::function<void()>& action);
+// The message boxes shown while `action` runs, each answered with OK.
+struct Message {
+    std::string titre;
+    std::string texte;
+    bool operator==(const Message&) const = default;
+};
+std::vector<Message> MessagesPendant(const std::function<void()>& action);
+
+// Whether a rectangle of an image holds dark ink (text), and how many of its columns do.
+int ColonnesEncrees(const QImage& image, const QRect& zone);
+
+// The centre of disc i of a row the list shows at visible position `rang`.
+QPoint CentreDisque(int rang, int i);
 
 // The history rows as the list holds them.
 std::vector<std::string> Lignes();

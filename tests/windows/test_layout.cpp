@@ -2,6 +2,7 @@
 // font, hint, tag, cursor and handler, and the colours a player sees at start.
 #include "WindowTest.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMenuBar>
 #include <QTimer>
