@@ -296,7 +296,34 @@ TApplication::~TApplication() {
     Application = nullptr;
 }
 
+namespace {
+// The program's version block, if it carries one: "Key=Value" lines.
+QString VersionValue(const QString& key) {
+    QFile file(QStringLiteral(":/VERSIONINFO"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return {};
+    }
+    const QString prefix = key + QLatin1Char('=');
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix)) {
+            return line.mid(prefix.size()).trimmed();
+        }
+    }
+    return {};
+}
+} // namespace
+
+String TApplication::VersionInfo(const String& key) const {
+    return VersionValue(QString::fromStdString(key)).toStdString();
+}
+
 void TApplication::Initialize() {
+    // Name and version for the desktop, from the program's version block.
+    if (const QString name = VersionValue(QStringLiteral("ProductName")); !name.isEmpty()) {
+        QCoreApplication::setApplicationName(name);
+        QCoreApplication::setApplicationVersion(VersionValue(QStringLiteral("FileVersion")));
+    }
+    QGuiApplication::setDesktopFileName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     // One look whatever the desktop: the classic light palette the game's pictures were drawn
     // for, and the fonts that stand in for the original ones.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

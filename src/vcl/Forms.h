@@ -167,6 +167,8 @@ public:
     // The standard error display: a message box with the exception's message.
     void ShowException(const std::exception& e);
     [[nodiscard]] TForm* MainForm() const { return mainForm_; }
+    // An entry of the program's version block ("FileVersion", "FileDescription"...), or "".
+    [[nodiscard]] String VersionInfo(const String& key) const;
 
     // The executable's file name without its extension.
     Property<String> Title{[this] { return title_; }, [this](String v) { title_ = std::move(v); }};
