@@ -5,33 +5,6 @@
 
 namespace folvane {
 
-int ValeurEssai(std::string_view essai, std::string_view code) {
-    std::array<bool, NombrePions> essaiCompte{};
-    std::array<bool, NombrePions> codeCompte{};
-    int valeur = 0;
-    // Exact pass first, so that a peg in place is never spent on a colour elsewhere.
-    for (std::size_t i = 0; i < NombrePions; ++i) {
-        if (essai[i] == code[i]) {
-            valeur += 2;
-            essaiCompte[i] = codeCompte[i] = true;
-        }
-    }
-    // Colour pass: guess pegs in order, each taking the first free code peg of its colour.
-    for (std::size_t j = 0; j < NombrePions; ++j) {
-        if (essaiCompte[j]) {
-            continue;
-        }
-        for (std::size_t i = 0; i < NombrePions; ++i) {
-            if (!codeCompte[i] && essai[j] == code[i]) {
-                ++valeur;
-                codeCompte[i] = essaiCompte[j] = true;
-                break;
-            }
-        }
-    }
-    return valeur;
-}
-
 namespace {
 std::string Ligne(std::string_view pions, std::string_view suffixe) {
     std::string ligne(pions.substr(0, NombrePions));

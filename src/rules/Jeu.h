@@ -30,7 +30,32 @@ inline constexpr std::string_view SuffixeSolution = "solution";
 // The value of a guess against a code (each four colour digits): 2 points for every peg of the
 // right colour in the right place, then 1 point for every further guess peg whose colour a code
 // peg not yet counted holds elsewhere.
-int ValeurEssai(std::string_view essai, std::string_view code);
+// Inline: it is the inner step of every search over codes.
+constexpr int ValeurEssai(std::string_view essai, std::string_view code) {
+    // One bit a position: set while that guess peg or code peg is still to be counted. Written
+    // without branches, since a search over codes scores guesses by the thousand.
+    unsigned essaiLibre = 0;
+    unsigned codeLibre = 0;
+    int valeur = 0;
+    // Exact pass first, so that a peg in place is never spent on a colour elsewhere.
+    for (std::size_t i = 0; i < NombrePions; ++i) {
+        const unsigned place = essai[i] == code[i] ? 1U : 0U;
+        valeur += 2 * static_cast<int>(place);
+        essaiLibre |= (place ^ 1U) << i;
+        codeLibre |= (place ^ 1U) << i;
+    }
+    // Colour pass: guess pegs in order, each taking the first free code peg of its colour.
+    for (std::size_t j = 0; j < NombrePions; ++j) {
+        unsigned memeCouleur = 0;
+        for (std::size_t i = 0; i < NombrePions; ++i) {
+            memeCouleur |= (essai[j] == code[i] ? 1U : 0U) << i;
+        }
+        const unsigned candidats = codeLibre & memeCouleur & (0U - ((essaiLibre >> j) & 1U));
+        valeur += candidats != 0 ? 1 : 0;
+        codeLibre &= ~(candidats & (0U - candidats)); // the first of them is spent
+    }
+    return valeur;
+}
 
 // The text of a history row: "0120,3" for a try, "0120,gagné" for a value of 8, "2201,solution"
 // for a revealed code.

@@ -174,8 +174,12 @@ public:
     TFont* const Font;
     TBrush* const Brush;
     TPen* const Pen;
-    // What SetBkMode takes: the canvas itself.
-    [[nodiscard]] HDC Handle() { return this; }
+    // What SetBkMode takes: the canvas itself. As on the original, taking the handle puts the
+    // brush's text background in place, so a SetBkMode that follows holds until the brush changes.
+    [[nodiscard]] HDC Handle() {
+        RealizeBrush();
+        return this;
+    }
 
     void FillRect(const TRect& r);
     void TextOut(int x, int y, const String& text);

@@ -1,0 +1,381 @@
+# Shared by the end-to-end tests: the real game in a private X server (Xvfb), driven with xdotool
+# and watched through screenshots, as a player would see it. Sourced by the test scripts (bash).
+#
+# The scripts run in the top build folder, where the rules document lies beside the game.
+
+set -u
+
+E2E_NAME=$(basename "$0" .sh)
+E2E_TIMEOUT=${E2E_TIMEOUT:-20} # seconds granted to anything we wait for
+E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/folvane-$E2E_NAME.XXXXXX")
+E2E_FAILURES=0
+E2E_SHOT=0
+XVFB_PID=
+GAME_PID=
+WATCHDOG_PID=
+DISPLAY=
+
+# Client size of the main window; its menu bar is above the client area.
+CLIENT_W=331
+CLIENT_H=501
+
+log() { printf '%s: %s\n' "$E2E_NAME" "$*"; }
+
+# A check that failed: the test goes on so that one run reports every fault it can see.
+fail() {
+  log "FAIL: $*"
+  E2E_FAILURES=$((E2E_FAILURES + 1))
+}
+
+# A fault after which nothing further can be checked.
+die() {
+  log "FATAL: $*"
+  E2E_FAILURES=$((E2E_FAILURES + 1))
+  exit 1
+}
+
+stop_pid() { # pid: TERM, then KILL if it does not go
+  local pid=$1 i
+  [ -n "$pid" ] || return 0
+  kill -0 "$pid" 2>/dev/null || return 0
+  kill -TERM "$pid" 2>/dev/null
+  for i in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 0
+}
+
+cleanup() {
+  local rc=$?
+  trap - EXIT INT TERM HUP
+  stop_pid "$GAME_PID"
+  stop_pid "$XVFB_PID"
+  stop_pid "$WATCHDOG_PID"
+  if [ "$rc" -eq 0 ] && [ "$E2E_FAILURES" -eq 0 ]; then
+    rm -rf "$E2E_DIR"
+    log "passed"
+    exit 0
+  fi
+  if [ -s "$E2E_DIR/game.log" ]; then
+    log "what the game printed:"
+    sed 's/^/    /' "$E2E_DIR/game.log"
+  fi
+  log "$E2E_FAILURES fault(s); screenshots and logs kept in $E2E_DIR"
+  exit 1
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+# Should this script itself be killed outright, the X server and the game go with it.
+start_watchdog() {
+  local parent=$$
+  (
+    trap '' INT TERM HUP
+    while kill -0 "$parent" 2>/dev/null; do sleep 1; done
+    for f in "$E2E_DIR"/game.pid "$E2E_DIR"/xvfb.pid; do
+      [ -s "$f" ] && kill -KILL "$(cat "$f")" 2>/dev/null
+    done
+    rm -rf "$E2E_DIR"
+  ) >/dev/null 2>&1 &
+  WATCHDOG_PID=$!
+}
+
+# wait_for SECONDS COMMAND...: true as soon as COMMAND succeeds, false once the time is up.
+wait_for() {
+  local limit=$1 end
+  shift
+  end=$((SECONDS + limit))
+  while :; do
+    "$@" && return 0
+    [ "$SECONDS" -ge "$end" ] && return 1
+    sleep 0.2
+  done
+}
+
+need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || die "$tool is missing (Debian packages: tools/packages.txt)"
+  done
+}
+
+# A private X server on a free display number, told by the server itself.
+start_xvfb() {
+  need Xvfb xdotool xwininfo import convert compare
+  start_watchdog
+  : >"$E2E_DIR/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$E2E_DIR/display" >"$E2E_DIR/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  echo "$XVFB_PID" >"$E2E_DIR/xvfb.pid"
+  wait_for "$E2E_TIMEOUT" grep -q '^[0-9][0-9]*$' "$E2E_DIR/display" ||
+    die "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
+  DISPLAY=:$(head -n1 "$E2E_DIR/display")
+  export DISPLAY
+  log "X server on $DISPLAY"
+}
+
+# The desktop hands links and documents to xdg-open; ours only writes down what it was asked.
+install_recording_xdg_open() {
+  mkdir -p "$E2E_DIR/bin"
+  XDG_LOG=$E2E_DIR/xdg-open.log
+  : >"$XDG_LOG"
+  cat >"$E2E_DIR/bin/xdg-open" <<EOF
+#!/bin/sh
+printf '%s\n' "\$*" >>'$XDG_LOG'
+exit 0
+EOF
+  chmod +x "$E2E_DIR/bin/xdg-open"
+  PATH=$E2E_DIR/bin:$PATH
+  export PATH
+}
+
+# start_game EXECUTABLE: runs it on our display and waits for the main window.
+start_game() {
+  local exe=$1
+  [ -x "$exe" ] || die "no game executable at $exe"
+  # A plain X11 session: no desktop, so that links go through xdg-open.
+  unset XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION \
+    GNOME_DESKTOP_SESSION_ID WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME
+  export QT_QPA_PLATFORM=xcb
+  if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR=$E2E_DIR/runtime
+  fi
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  "$exe" >"$E2E_DIR/game.log" 2>&1 &
+  GAME_PID=$!
+  echo "$GAME_PID" >"$E2E_DIR/game.pid"
+  wait_for "$E2E_TIMEOUT" find_main_window ||
+    die "the window \"FOLVANE 1.3\" did not appear within ${E2E_TIMEOUT}s"
+  # The client area is at the bottom of the window, below the menu bar.
+  local geo
+  geo=$(xdotool getwindowgeometry --shell "$WIN") || die "no geometry for the main window"
+  eval "$geo"
+  WIN_W=$WIDTH
+  WIN_H=$HEIGHT
+  TOP=$((WIN_H - CLIENT_H))
+  [ "$WIN_W" -eq "$CLIENT_W" ] && [ "$TOP" -gt 0 ] && [ "$TOP" -lt 60 ] ||
+    die "main window is ${WIN_W}x${WIN_H}, expected ${CLIENT_W} wide and ${CLIENT_H} plus a menu bar high"
+  # Painted: the list's light background shows (it is not on screen before the first paint).
+  wait_for "$E2E_TIMEOUT" window_pixel_near 150 $((TOP + 250)) 239 239 239 ||
+    die "the main window was never painted"
+  log "main window $WIN (${WIN_W}x${WIN_H}, client area from y=$TOP)"
+}
+
+find_main_window() {
+  kill -0 "$GAME_PID" 2>/dev/null || die "the game ended before showing its window"
+  WIN=$(xdotool search --onlyvisible --name '^FOLVANE 1\.3$' 2>/dev/null | head -n1)
+  [ -n "$WIN" ]
+}
+
+game_running() { kill -0 "$GAME_PID" 2>/dev/null; }
+game_gone() { ! game_running; }
+
+# expect_exit_code CODE: waits for the game to end and checks how it ended.
+expect_exit_code() {
+  local want=$1 rc
+  if ! wait_for "$E2E_TIMEOUT" game_gone; then
+    fail "the game did not end within ${E2E_TIMEOUT}s"
+    return 1
+  fi
+  wait "$GAME_PID"
+  rc=$?
+  GAME_PID=
+  if [ "$rc" -ne "$want" ]; then
+    fail "the game ended with exit code $rc, expected $want"
+    return 1
+  fi
+  log "the game ended with exit code $rc"
+}
+
+# --- what is on screen ---------------------------------------------------------------------
+
+# shot [WINDOW]: screenshot of a window (the main one by default), kept for a failure report.
+shot() {
+  E2E_SHOT=$((E2E_SHOT + 1))
+  SHOT=$E2E_DIR/shot-$(printf %02d "$E2E_SHOT").png
+  import -window "${1:-$WIN}" "$SHOT" 2>>"$E2E_DIR/import.log" || return 1
+}
+
+# rgb IMAGE X Y: "R G B" of one pixel (0..255).
+rgb() {
+  convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- 2>/dev/null |
+    sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+
+# near "R G B" R G B [TOLERANCE]: each channel within the tolerance.
+near() {
+  local got=($1) tol=${5:-12} i
+  local want=($2 $3 $4)
+  [ "${#got[@]}" -eq 3 ] || return 1
+  for i in 0 1 2; do
+    local d=$((got[i] - want[i]))
+    [ "${d#-}" -le "$tol" ] || return 1
+  done
+}
+
+# window_pixel_near X Y R G B: a fresh screenshot of the main window has that colour there.
+window_pixel_near() {
+  shot || return 1
+  near "$(rgb "$SHOT" "$1" "$2")" "$3" "$4" "$5"
+}
+
+# darkest IMAGE W H X Y: the darkest grey level (0..255) in a box.
+darkest() {
+  convert "$1" -crop "${2}x${3}+${4}+${5}" +repage -colorspace gray -format '%[fx:int(255*minima)]' info:
+}
+
+# ink_runs IMAGE W H X Y AXIS: the runs of columns (AXIS=x) or rows (AXIS=y) of the box that hold
+# dark ink, as "start-end" pairs; runs closer than 10 pixels are one.
+ink_runs() {
+  local img=$1 w=$2 h=$3 x=$4 y=$5 axis=$6 scale
+  if [ "$axis" = x ]; then scale="${w}x1!"; else scale="1x${h}!"; fi
+  convert "$img" -crop "${w}x${h}+${x}+${y}" +repage -colorspace gray -threshold 50% \
+    -scale "$scale" -depth 8 txt:- 2>/dev/null |
+    awk -F'[,:]' -v axis="$axis" 'NR > 1 {
+        p = (axis == "x") ? $1 : $2
+        if ($0 !~ /\(255\)|\(255,255,255\)/) {
+          if (start == "" || p - last > 10) { if (start != "") print start "-" last; start = p }
+          last = p
+        }
+      }
+      END { if (start != "") print start "-" last }'
+}
+
+# --- peg colours and the rows of the history list ------------------------------------------
+
+YELLOW="255 255 128"
+RED="255 0 0"
+BLUE="0 128 255"
+LIST_BG="239 239 239"
+SEL_X=(35 86 136 188) # left of the four selectors (38x38, at client y=415)
+
+colour_name() {
+  case "$1" in
+    "$YELLOW") echo yellow ;; "$RED") echo red ;; "$BLUE") echo blue ;; "$LIST_BG") echo list-background ;;
+    *) echo "($1)" ;;
+  esac
+}
+
+next_colour() {
+  case "$1" in
+    "$YELLOW") echo "$RED" ;; "$RED") echo "$BLUE" ;; *) echo "$YELLOW" ;;
+  esac
+}
+
+# Window coordinates of a selector's centre, a row's disc centre, a row's top-left corner.
+selector_xy() { echo $((SEL_X[$1] + 19)) $((TOP + 415 + 19)); }
+row_left() { echo 34; }
+row_top() { echo $((TOP + 113 + 24 * ($1 - 1))); }
+disc_xy() { echo $((34 + 45 + 40 * $2)) $(($(row_top "$1") + 11)); }
+
+click_at() { # X Y [BUTTON] in window coordinates of the main window
+  xdotool mousemove --window "$WIN" "$1" "$2" click "${3:-1}"
+}
+
+# click_selector I [BUTTON]: clicks it and waits until it shows the next colour; returns that colour.
+click_selector() {
+  local i=$1 button=${2:-1} before after xy
+  xy=$(selector_xy "$i")
+  shot || die "no screenshot"
+  before=$(rgb "$SHOT" $xy)
+  after=$(next_colour "$before")
+  click_at $xy "$button"
+  # shellcheck disable=SC2086
+  if ! wait_for "$E2E_TIMEOUT" window_pixel_near $xy $after; then
+    fail "selector $((i + 1)) stayed $(colour_name "$before") after a click of button $button" \
+      "(expected $(colour_name "$after"), see $SHOT)"
+    return 1
+  fi
+}
+
+check_selectors() { # C1 C2 C3 C4
+  local want=("$@") i got
+  shot || die "no screenshot"
+  for i in 0 1 2 3; do
+    got=$(rgb "$SHOT" $(selector_xy "$i"))
+    # shellcheck disable=SC2086
+    near "$got" ${want[i]} 4 ||
+      fail "selector $((i + 1)) is $(colour_name "$got"), expected $(colour_name "${want[i]}") ($SHOT)"
+  done
+}
+
+# row_shows N C1 C2 C3 C4: the four disc centres of row N have those colours.
+row_shows() {
+  local n=$1 i
+  shift
+  local want=("$@")
+  for i in 0 1 2 3; do
+    # shellcheck disable=SC2086
+    near "$(rgb "$SHOT" $(disc_xy "$n" "$i"))" ${want[i]} || return 1
+  done
+}
+
+row_description() {
+  local n=$1 i out=
+  for i in 0 1 2 3; do out+="$(colour_name "$(rgb "$SHOT" $(disc_xy "$n" "$i"))") "; done
+  echo "${out% }"
+}
+
+# The box of a row's number ("001"), from row-left+3, 26x18 below the row's top.
+number_box() { echo 26 18 $(($(row_left) + 3)) $(($(row_top "$1") + 3)); }
+
+row_has_number_ink() { [ "$(darkest "$SHOT" $(number_box "$1"))" -lt 100 ]; }
+
+# --- menus and windows ---------------------------------------------------------------------
+
+# The menu bar's commands from left to right, by where their words are drawn: MENU_X[0..].
+read_menu_bar() {
+  local runs run
+  shot || die "no screenshot"
+  runs=$(ink_runs "$SHOT" "$WIN_W" "$TOP" 0 0 x)
+  MENU_X=()
+  for run in $runs; do MENU_X+=($(((${run%-*} + ${run#*-}) / 2))); done
+  [ "${#MENU_X[@]}" -eq 3 ] ||
+    die "the menu bar shows ${#MENU_X[@]} commands, expected Fichier, Règle du jeu, A propos ($SHOT)"
+}
+
+click_menu_bar() { # 0: Fichier, 1: Règle du jeu, 2: A propos
+  click_at "${MENU_X[$1]}" $((TOP / 2))
+}
+
+# A window of the game other than the main one, mapped: the drop-down menu.
+find_popup() {
+  POPUP=$(xdotool search --onlyvisible --class '^folvane$' 2>/dev/null | grep -vx "$WIN" | head -n1)
+  [ -n "$POPUP" ]
+}
+
+# fichier_item first|last: opens "Fichier" and clicks its first ("Nouvelle partie") or last
+# ("Quitter") command, found by where their text is drawn in the drop-down.
+fichier_item() {
+  local which=$1 runs run pw ph geo
+  click_menu_bar 0
+  wait_for "$E2E_TIMEOUT" find_popup || { fail "\"Fichier\" opened no drop-down menu"; return 1; }
+  geo=$(xdotool getwindowgeometry --shell "$POPUP") && eval "$geo"
+  pw=$WIDTH
+  ph=$HEIGHT
+  wait_for "$E2E_TIMEOUT" popup_has_two_items "$pw" "$ph" ||
+    { fail "the Fichier drop-down does not show two commands ($SHOT)"; return 1; }
+  if [ "$which" = first ]; then run=${POPUP_RUNS[0]}; else run=${POPUP_RUNS[1]}; fi
+  xdotool mousemove --window "$POPUP" $((pw / 2)) $(((${run%-*} + ${run#*-}) / 2 + 3)) click 1
+}
+
+popup_has_two_items() {
+  local pw=$1 ph=$2 run
+  shot "$POPUP" || return 1
+  POPUP_RUNS=()
+  # Inside the border; a separator's thin line is no command.
+  for run in $(ink_runs "$SHOT" $((pw - 8)) $((ph - 6)) 4 3 y); do
+    [ $((${run#*-} - ${run%-*})) -ge 4 ] && POPUP_RUNS+=("$((${run%-*} + 3))-$((${run#*-} + 3))")
+  done
+  [ "${#POPUP_RUNS[@]}" -eq 2 ]
+}
+
+# The text of a URL with its %XX escapes decoded.
+url_decode() { printf '%b' "${1//%/\\x}"; }
+
+xdg_calls() { [ -s "$XDG_LOG" ] && wc -l <"$XDG_LOG" || echo 0; }
+xdg_has_calls() { [ "$(xdg_calls)" -ge "$1" ]; }
