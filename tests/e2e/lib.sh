@@ -53,7 +53,7 @@ cleanup() {
   trap - EXIT INT TERM HUP
   stop_pid "$GAME_PID"
   stop_pid "$XVFB_PID"
-  stop_pid "$WATCHDOG_PID"
+  [ -n "$WATCHDOG_PID" ] && kill -KILL "$WATCHDOG_PID" 2>/dev/null && wait "$WATCHDOG_PID" 2>/dev/null
   if [ "$rc" -eq 0 ] && [ "$E2E_FAILURES" -eq 0 ]; then
     rm -rf "$E2E_DIR"
     log "passed"
@@ -73,7 +73,6 @@ trap 'exit 1' INT TERM HUP
 start_watchdog() {
   local parent=$$
   (
-    trap '' INT TERM HUP
     while kill -0 "$parent" 2>/dev/null; do sleep 1; done
     for f in "$E2E_DIR"/game.pid "$E2E_DIR"/xvfb.pid; do
       [ -s "$f" ] && kill -KILL "$(cat "$f")" 2>/dev/null

@@ -18,6 +18,7 @@ public:
     int clics = 0;
 
     void Label1Click(TObject* /*Sender*/) { ++clics; }
+    void Label1Erreur(TObject* /*Sender*/) { throw Exception("Le pion est introuvable"); }
     void Shape1MouseDown(TObject* /*Sender*/, TMouseButton /*Button*/, TShiftState /*Shift*/,
                          int /*X*/, int /*Y*/) {}
 
@@ -26,6 +27,7 @@ public:
         Publish("Shape1", Shape1);
         Publish("MainMenu1", MainMenu1);
         PublishHandler("Label1Click", &TFormEssai::Label1Click);
+        PublishHandler("Label1Erreur", &TFormEssai::Label1Erreur);
         PublishHandler("Shape1MouseDown", &TFormEssai::Shape1MouseDown);
     }
 };
@@ -72,6 +74,23 @@ TEST(Reader, BuildsBindsAndConvertsAGoodDescription) {
     EXPECT_EQ(form.Label1->Font->Color(), clRed);
     EXPECT_EQ(form.Shape1->Tag(), 3);
     EXPECT_EQ(form.Shape1->Brush->Color(), 0x0080FFFF);
+    form.Label1->Click();
+    EXPECT_EQ(form.clics, 1);
+}
+
+TEST(Reader, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
+    TFormEssai form(nullptr);
+    form.LoadDescriptionText("object Essai: TFormEssai\n"
+                             "  object Label1: TLabel\n"
+                             "    OnClick = Label1Erreur\n"
+                             "  end\n"
+                             "end\n",
+                             "Essai.dfm", "TFormEssai");
+    const auto messages = fenetres::MessagesPendant([&form] { form.Label1->Click(); });
+    EXPECT_EQ(messages, (std::vector<fenetres::Message>{
+                            {Application->Title, "Le pion est introuvable."}}));
+    // And the next command works as ever.
+    form.Label1->OnClick = [&form](TObject* s) { form.Label1Click(s); };
     form.Label1->Click();
     EXPECT_EQ(form.clics, 1);
 }

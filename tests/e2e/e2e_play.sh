@@ -1,0 +1,137 @@
+#!/bin/bash
+# A short game on a real X display, played with the mouse and the keyboard:
+#  - the selectors turn yellow -> red -> blue -> yellow under any mouse button;
+#  - VALIDER writes the guess as row 001 of the history list;
+#  - "Nouvelle partie" empties the list, puts the selectors back and numbers rows from 001 again;
+#  - "Règle du jeu" hands the rules document to the desktop, "Vorn Games" the mail link;
+#  - "A propos" shows the about window, modal, which "Fermer" closes, and the game plays on;
+#  - Alt+F then Q ("&Fichier", "&Quitter") ends the game with exit code 0.
+# Usage: e2e_play.sh GAME_EXECUTABLE   (run in the folder the game is played from)
+. "$(dirname "$0")/lib.sh"
+
+[ $# -eq 1 ] || die "usage: $0 GAME_EXECUTABLE"
+RULES_NAME="FOLVANE - Règle du jeu.pdf"
+MAIL_LINK="mailto:vorn.games@example.org?subject=FOLVANE"
+[ -f "$PWD/$RULES_NAME" ] || die "no \"$RULES_NAME\" in $PWD, where the game is started"
+
+start_xvfb
+install_recording_xdg_open
+start_game "$1"
+read_menu_bar
+
+VALIDER_XY="270 $((TOP + 434))"
+
+# --- a guess ------------------------------------------------------------------------------
+check_selectors "$YELLOW" "$RED" "$BLUE" "$YELLOW"
+# Left, right and middle buttons alike; the third selector goes all the way round.
+click_selector 0 1                                        # yellow -> red
+click_selector 1 1 && click_selector 1 3                  # red -> blue -> yellow
+click_selector 2 1 && click_selector 2 3 && click_selector 2 2 # blue -> yellow -> red -> blue
+click_selector 3 3                                        # yellow -> red
+GUESS=("$RED" "$YELLOW" "$BLUE" "$RED")
+check_selectors "${GUESS[@]}"
+
+first_row_is() { shot && row_shows 1 "$@"; }
+
+click_at $VALIDER_XY
+if wait_for "$E2E_TIMEOUT" first_row_is "${GUESS[@]}"; then
+  row_has_number_ink 1 || fail "row 1 shows no number ($SHOT)"
+  near "$(rgb "$SHOT" $(disc_xy 2 0))" $LIST_BG || fail "one VALIDER wrote more than one row ($SHOT)"
+  convert "$SHOT" -crop "$(number_box 1 | awk '{print $1 "x" $2 "+" $3 "+" $4}')" +repage \
+    "$E2E_DIR/number-001.png"
+else
+  fail "after VALIDER, row 1 shows $(row_description 1), expected red yellow blue red ($SHOT)"
+fi
+# The guess stays on the selectors.
+check_selectors "${GUESS[@]}"
+
+# --- a new game ---------------------------------------------------------------------------
+list_is_empty() { shot && row_shows 1 "$LIST_BG" "$LIST_BG" "$LIST_BG" "$LIST_BG"; }
+
+if fichier_item first; then
+  if wait_for "$E2E_TIMEOUT" list_is_empty; then
+    row_has_number_ink 1 && fail "after \"Nouvelle partie\", row 1 still shows a number ($SHOT)"
+  else
+    fail "after \"Nouvelle partie\", row 1 still shows $(row_description 1) ($SHOT)"
+  fi
+  check_selectors "$YELLOW" "$RED" "$BLUE" "$YELLOW"
+
+  # The first guess of the new game is row 001 again, drawn as the first one was.
+  click_at $VALIDER_XY
+  if wait_for "$E2E_TIMEOUT" first_row_is "$YELLOW" "$RED" "$BLUE" "$YELLOW"; then
+    if [ -f "$E2E_DIR/number-001.png" ]; then
+      convert "$SHOT" -crop "$(number_box 1 | awk '{print $1 "x" $2 "+" $3 "+" $4}')" +repage \
+        "$E2E_DIR/number-new.png"
+      compare -metric AE "$E2E_DIR/number-001.png" "$E2E_DIR/number-new.png" null: 2>/dev/null ||
+        fail "the first row of the new game is not numbered as row 001 was ($SHOT)"
+    fi
+  else
+    fail "after VALIDER in the new game, row 1 shows $(row_description 1)," \
+      "expected yellow red blue yellow ($SHOT)"
+  fi
+fi
+
+# --- the rules document and the mail link -------------------------------------------------
+click_menu_bar 1
+if wait_for "$E2E_TIMEOUT" xdg_has_calls 1; then
+  url=$(sed -n 1p "$XDG_LOG")
+  decoded=$(url_decode "$url")
+  case "$decoded" in
+    file://*) [ "${decoded#file://}" -ef "$PWD/$RULES_NAME" ] ||
+      fail "\"Règle du jeu\" opened \"$decoded\", not $PWD/$RULES_NAME" ;;
+    *) fail "\"Règle du jeu\" opened \"$url\", not a file URL of $RULES_NAME" ;;
+  esac
+else
+  fail "\"Règle du jeu\" handed nothing to the desktop (xdg-open) within ${E2E_TIMEOUT}s"
+fi
+
+# "Vorn Games", the underlined label at the bottom (client 54,477, about 62x13).
+click_at $((54 + 20)) $((TOP + 477 + 6))
+before=$(xdg_calls)
+if wait_for "$E2E_TIMEOUT" xdg_has_calls $((before + 1)); then
+  :
+fi
+calls=$(xdg_calls)
+if [ "$calls" -ge 2 ]; then
+  link=$(sed -n 2p "$XDG_LOG")
+  [ "$link" = "$MAIL_LINK" ] || fail "\"Vorn Games\" opened \"$link\", expected \"$MAIL_LINK\""
+else
+  fail "a click on \"Vorn Games\" handed nothing to the desktop (xdg-open) within ${E2E_TIMEOUT}s"
+fi
+
+# --- the about window ---------------------------------------------------------------------
+find_about() {
+  ABOUT=$(xdotool search --onlyvisible --name '^à propos de$' 2>/dev/null | head -n1)
+  [ -n "$ABOUT" ]
+}
+about_gone() { ! find_about; }
+
+click_menu_bar 2
+if wait_for "$E2E_TIMEOUT" find_about; then
+  shot "$ABOUT"
+  # Modal: the main window does not take clicks while it is up.
+  shot || die "no screenshot"
+  sel=$(rgb "$SHOT" $(selector_xy 0))
+  click_at $(selector_xy 0)
+  sleep 1
+  shot || die "no screenshot"
+  near "$(rgb "$SHOT" $(selector_xy 0))" $sel 4 ||
+    fail "a click on the main window changed selector 1 while the about window was up ($SHOT)"
+  # "Fermer", client (149,142) size 75x25; the about window has no menu bar.
+  xdotool mousemove --window "$ABOUT" $((149 + 37)) $((142 + 12)) click 1
+  wait_for "$E2E_TIMEOUT" about_gone || fail "\"Fermer\" did not close the about window"
+else
+  fail "\"A propos\" showed no window \"à propos de\""
+fi
+
+# --- the game still plays, and Alt+F, Q ends it --------------------------------------------
+click_selector 0 1 ||
+  fail "the main window no longer answers the mouse after the about window was closed"
+
+xdotool key --clearmodifiers alt+f
+if wait_for "$E2E_TIMEOUT" find_popup; then
+  xdotool key --clearmodifiers q
+  expect_exit_code 0
+else
+  fail "Alt+F opened no Fichier menu"
+fi
