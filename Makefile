@@ -6,7 +6,7 @@ ifdef CI
 CMAKE_FLAGS += -DFOLVANE_WERROR=ON
 endif
 
-.PHONY: all run test deps configure build bench lint clean
+.PHONY: all run test deps configure build bench lint clean sanitize
 
 all: build
 
@@ -25,9 +25,27 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory sanitize
+
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer, leaks
+# looked for: any report fails the run.
+SANITIZE_BUILD ?= $(BUILD)-sanitize
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFOLVANE_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
 	@tools/bench.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
+
+# Static checks over the game's sources: clang-tidy (.clang-tidy) and cppcheck.
+lint: build
+	run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) '$(CURDIR)/src/' >$(BUILD)/clang-tidy.log 2>&1 || { grep -E 'warning:|error:' $(BUILD)/clang-tidy.log; exit 1; }
+	cppcheck --enable=warning,performance,portability --std=c++20 --error-exitcode=1 --inline-suppr \
+	  --quiet --suppress=missingIncludeSystem -j $(JOBS) \
+	  -I src/rules -I src/vcl -I src/forms -I src/components src/
+	@echo "lint: clean"

@@ -157,11 +157,12 @@ void TControl::UpdateHint() {
     if (widget_ == nullptr) {
         return;
     }
-    bool show = showHint_;
-    for (const TControl* c = this; c != nullptr && c->parentShowHint_ && c->parent_ != nullptr;) {
-        c = c->parent_;
-        show = c->showHint_;
+    // A control that follows its parent shows hints when the nearest one that decides does.
+    const TControl* decides = this;
+    while (decides->parentShowHint_ && decides->parent_ != nullptr) {
+        decides = decides->parent_;
     }
+    const bool show = decides->showHint_;
     widget_->setToolTip(show ? QString::fromStdString(hint_) : QString());
 }
 

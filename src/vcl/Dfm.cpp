@@ -194,8 +194,8 @@ struct Fixup {
 
 class Reader {
 public:
-    Reader(TForm& form, const String& text, const String& description, const String& className)
-        : form_(form), lexer_(text, description), desc_(description), className_(className) {
+    Reader(TForm& form, const String& text, const String& description, String className)
+        : form_(form), lexer_(text, description), className_(std::move(className)) {
         ctx_.form = &form;
         ctx_.description = description;
         ctx_.reference = [this](int line, String name, std::function<void(TComponent*)> apply) {
@@ -390,7 +390,6 @@ private:
 
     TForm& form_;
     Lexer lexer_;
-    String desc_;
     String className_;
     Token tok_;
     DfmContext ctx_;

@@ -47,7 +47,7 @@ public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
 
-    Property<String> Caption{[this] { return caption_; }, [this](String v) { SetCaption(v); }};
+    Property<String> Caption{[this] { return caption_; }, [this](const String& v) { SetCaption(v); }};
     Property<int> ClientWidth{[this] { return clientW_; }, [this](int v) { SetClientSize(v, clientH_); }};
     Property<int> ClientHeight{[this] { return clientH_; },
                                [this](int v) { SetClientSize(clientW_, v); }};
@@ -108,7 +108,7 @@ public:
             [self, method](A... args) { (self->*method)(std::forward<A>(args)...); });
     }
     [[nodiscard]] bool BindMember(const String& name, TComponent* c) const;
-    [[nodiscard]] bool HasMember(const String& name) const { return published_.count(name) > 0; }
+    [[nodiscard]] bool HasMember(const String& name) const { return published_.contains(name); }
     [[nodiscard]] const std::any* FindHandler(const String& name) const;
 
     // Called by the layer's window.

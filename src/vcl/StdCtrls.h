@@ -143,7 +143,7 @@ inline constexpr TModalResult mrCancel = 2;
 class TButton : public TWinControl {
 public:
     explicit TButton(TComponent* AOwner);
-    Property<String> Caption{[this] { return caption_; }, [this](String v) { SetCaption(v); }};
+    Property<String> Caption{[this] { return caption_; }, [this](const String& v) { SetCaption(v); }};
     Property<TModalResult> ModalResult{[this] { return modalResult_; },
                                        [this](TModalResult v) { modalResult_ = v; }};
     void Click() override;
