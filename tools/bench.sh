@@ -8,6 +8,7 @@
 # and may add free text below it with add_section. Settings from the environment:
 #   RUNS   runs of each start-up program (default 15, at least 10)
 #   ONLY   measurements to run, e.g. ONLY="startup"
+#   KEEP   a folder where each measurement leaves its raw figures (one line a run)
 # These are figures, not tests: nothing here fails on a figure above its target.
 set -uo pipefail
 
@@ -81,11 +82,27 @@ median() {
     sort -g | awk '{ v[NR] = $1 } END {
         if (NR == 0) { print "-"; exit }
         m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-        printf "%.7g\n", m }'
+        if (m == int(m)) printf "%d\n", m; else printf "%.1f\n", m }'
 }
 
 # The value of key=value in a line of figures.
 field() { tr ' ' '\n' <<<"$2" | sed -n "s/^$1=//p"; }
+
+# medians KEY [MINUS_KEY] FILE...: for each file of lines of figures, the median of KEY (less
+# MINUS_KEY of the same line, when given), all on one line.
+medians() {
+    local key=$1 minus=$2 file
+    shift 2
+    for file in "$@"; do
+        awk -v key="$key" -v minus="$minus" '{
+            delete v
+            for (i = 1; i <= NF; ++i) { split($i, kv, "="); v[kv[1]] = kv[2] }
+            if (!(key in v) || v[key] == "nan" || v[key] == "-nan") next
+            if (minus == "") print v[key]
+            else if ((minus in v) && v[minus] != "nan" && v[minus] != "-nan") print v[key] - v[minus]
+        }' "$file" | median
+    done | paste -sd' '
+}
 
 # Starts the virtual display on a free number; DISPLAY names it. The server reports its
 # number on a descriptor once it is ready to take clients.
@@ -165,22 +182,30 @@ measure_startup() {
             run_probe "$game" >>"$out_game"
         fi
     done
-    # The medians of one figure over the runs of each program.
-    medians_of() { local key=$1 f; for f in "$out_game" "$out_floor"; do
-        while IFS= read -r l; do field "$key" "$l"; done <"$f" | median; done | paste -sd' '; }
     local g f
-    read -r g f <<<"$(medians_of first_paint_ms)";  add_row "first paint (ms since process start)" "$g" "$f" 1.15
-    read -r g f <<<"$(medians_of exec_paint_ms)";   add_row "  launcher clock: exec -> painted" "$g" "$f"
-    read -r g f <<<"$(medians_of exec_line_ms)";    add_row "  launcher clock: exec -> line read" "$g" "$f"
-    read -r g f <<<"$(medians_of peak_rss_kb)";     add_row "peak RSS (KiB)" "$g" "$f" 1.2
-    read -r g f <<<"$(medians_of app_ms)";          add_row "  phase: application object made (ms)" "$g" "$f"
-    read -r g f <<<"$(medians_of show_ms)";         add_row "  phase: main window shown (ms)" "$g" "$f"
-    read -r g f <<<"$(medians_of expose_ms)";       add_row "  phase: window exposed (ms)" "$g" "$f"
-    read -r g f <<<"$(medians_of paint_ms)";        add_row "  phase: first paint event (ms)" "$g" "$f"
+    read -r g f <<<"$(medians first_paint_ms "" "$out_game" "$out_floor")"
+    add_row "first paint (ms since process start)" "$g" "$f" 1.15
+    read -r g f <<<"$(medians exec_paint_ms "" "$out_game" "$out_floor")"
+    add_row "  launcher clock: exec -> painted" "$g" "$f" 1.15
+    read -r g f <<<"$(medians exec_line_ms "" "$out_game" "$out_floor")"
+    add_row "  launcher clock: exec -> line read" "$g" "$f"
+    read -r g f <<<"$(medians peak_rss_kb "" "$out_game" "$out_floor")"
+    add_row "peak RSS (KiB)" "$g" "$f" 1.2
+    read -r g f <<<"$(medians app_ms "" "$out_game" "$out_floor")"
+    add_row "  start -> application object made" "$g" "$f"
+    read -r g f <<<"$(medians show_ms app_ms "$out_game" "$out_floor")"
+    add_row "  application object -> window shown" "$g" "$f"
+    read -r g f <<<"$(medians expose_ms show_ms "$out_game" "$out_floor")"
+    add_row "  window shown -> exposed" "$g" "$f"
+    read -r g f <<<"$(medians first_paint_ms expose_ms "$out_game" "$out_floor")"
+    add_row "  exposed -> painted, on the display" "$g" "$f"
     local spread
     spread=$(for f in "$out_game" "$out_floor"; do
         while IFS= read -r l; do field first_paint_ms "$l"; done <"$f" | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s..%s\n", lo, hi }'
     done | paste -sd' ')
+    if [[ -n ${KEEP:-} ]]; then
+        mkdir -p "$KEEP" && cp "$out_game" "$KEEP/startup-game.txt" && cp "$out_floor" "$KEEP/startup-floor.txt"
+    fi
     add_section "start-up: first paint ranges (ms), game ${spread/ /, floor }; the process start is known to the 10 ms clock tick, the launcher clock to the microsecond."
 }
 

@@ -217,11 +217,13 @@ TModalResult TForm::ShowModal() {
         loop.exec();
     }
     endModal_ = nullptr;
+    // Hidden while still modal, so that the toolkit lets the other windows take input again; a
+    // visible window's modality cannot change.
+    Hide();
     window_->setWindowModality(Qt::NonModal);
     modal_ = false;
-    // The window that opened this one is the active one again, with its focus where it was.
-    // Once the window system has taken the hidden window's activation away.
-    Hide();
+    // The window that opened this one is the active one again, with its focus where it was,
+    // once the window system has taken the hidden window's activation away.
     if (appelant != nullptr && appelant != window_) {
         QTimer::singleShot(0, appelant, [appelant] {
             if (appelant != nullptr && appelant->isVisible()) {

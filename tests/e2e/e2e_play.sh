@@ -7,6 +7,8 @@
 #  - "A propos" shows the about window, modal, which "Fermer" closes, and the game plays on;
 #  - Alt+F then Q ("&Fichier", "&Quitter") ends the game with exit code 0.
 # Usage: e2e_play.sh GAME_EXECUTABLE   (run in the folder the game is played from)
+# Points ("X Y") and colours ("R G B") travel as words and are split on purpose.
+# shellcheck disable=SC2046,SC2086
 . "$(dirname "$0")/lib.sh"
 
 [ $# -eq 1 ] || die "usage: $0 GAME_EXECUTABLE"
@@ -35,12 +37,12 @@ first_row_is() { shot && row_shows 1 "$@"; }
 
 click_at $VALIDER_XY
 if wait_for "$E2E_TIMEOUT" first_row_is "${GUESS[@]}"; then
-  row_has_number_ink 1 || fail "row 1 shows no number ($SHOT)"
-  near "$(rgb "$SHOT" $(disc_xy 2 0))" $LIST_BG || fail "one VALIDER wrote more than one row ($SHOT)"
+  row_has_number_ink 1 || fail "row 1 shows no number"
+  near "$(rgb "$SHOT" $(disc_xy 2 0))" $LIST_BG || fail "one VALIDER wrote more than one row"
   convert "$SHOT" -crop "$(number_box 1 | awk '{print $1 "x" $2 "+" $3 "+" $4}')" +repage \
     "$E2E_DIR/number-001.png"
 else
-  fail "after VALIDER, row 1 shows $(row_description 1), expected red yellow blue red ($SHOT)"
+  fail "after VALIDER, row 1 shows $(row_description 1), expected red yellow blue red"
 fi
 # The guess stays on the selectors.
 check_selectors "${GUESS[@]}"
@@ -50,9 +52,9 @@ list_is_empty() { shot && row_shows 1 "$LIST_BG" "$LIST_BG" "$LIST_BG" "$LIST_BG
 
 if fichier_item first; then
   if wait_for "$E2E_TIMEOUT" list_is_empty; then
-    row_has_number_ink 1 && fail "after \"Nouvelle partie\", row 1 still shows a number ($SHOT)"
+    row_has_number_ink 1 && fail "after \"Nouvelle partie\", row 1 still shows a number"
   else
-    fail "after \"Nouvelle partie\", row 1 still shows $(row_description 1) ($SHOT)"
+    fail "after \"Nouvelle partie\", row 1 still shows $(row_description 1)"
   fi
   check_selectors "$YELLOW" "$RED" "$BLUE" "$YELLOW"
 
@@ -63,11 +65,11 @@ if fichier_item first; then
       convert "$SHOT" -crop "$(number_box 1 | awk '{print $1 "x" $2 "+" $3 "+" $4}')" +repage \
         "$E2E_DIR/number-new.png"
       compare -metric AE "$E2E_DIR/number-001.png" "$E2E_DIR/number-new.png" null: 2>/dev/null ||
-        fail "the first row of the new game is not numbered as row 001 was ($SHOT)"
+        fail "the first row of the new game is not numbered as row 001 was"
     fi
   else
     fail "after VALIDER in the new game, row 1 shows $(row_description 1)," \
-      "expected yellow red blue yellow ($SHOT)"
+      "expected yellow red blue yellow"
   fi
 fi
 
@@ -86,14 +88,10 @@ else
 fi
 
 # "Vorn Games", the underlined label at the bottom (client 54,477, about 62x13).
-click_at $((54 + 20)) $((TOP + 477 + 6))
 before=$(xdg_calls)
+click_at $((54 + 20)) $((TOP + 477 + 6))
 if wait_for "$E2E_TIMEOUT" xdg_has_calls $((before + 1)); then
-  :
-fi
-calls=$(xdg_calls)
-if [ "$calls" -ge 2 ]; then
-  link=$(sed -n 2p "$XDG_LOG")
+  link=$(sed -n "$((before + 1))p" "$XDG_LOG")
   [ "$link" = "$MAIL_LINK" ] || fail "\"Vorn Games\" opened \"$link\", expected \"$MAIL_LINK\""
 else
   fail "a click on \"Vorn Games\" handed nothing to the desktop (xdg-open) within ${E2E_TIMEOUT}s"
@@ -116,7 +114,7 @@ if wait_for "$E2E_TIMEOUT" find_about; then
   sleep 1
   shot || die "no screenshot"
   near "$(rgb "$SHOT" $(selector_xy 0))" $sel 4 ||
-    fail "a click on the main window changed selector 1 while the about window was up ($SHOT)"
+    fail "a click on the main window changed selector 1 while the about window was up"
   # "Fermer", client (149,142) size 75x25; the about window has no menu bar.
   xdotool mousemove --window "$ABOUT" $((149 + 37)) $((142 + 12)) click 1
   wait_for "$E2E_TIMEOUT" about_gone || fail "\"Fermer\" did not close the about window"
@@ -126,7 +124,7 @@ fi
 
 # --- the game still plays, and Alt+F, Q ends it --------------------------------------------
 click_selector 0 1 ||
-  fail "the main window no longer answers the mouse after the about window was closed"
+  die "the main window no longer answers the mouse after the about window was closed"
 
 xdotool key --clearmodifiers alt+f
 if wait_for "$E2E_TIMEOUT" find_popup; then

@@ -2,14 +2,18 @@
 # and watched through screenshots, as a player would see it. Sourced by the test scripts (bash).
 #
 # The scripts run in the top build folder, where the rules document lies beside the game.
+# Points ("X Y") and colours ("R G B") travel as words and are split on purpose.
+# shellcheck disable=SC2046,SC2086,SC2206
 
 set -u
 
 E2E_NAME=$(basename "$0" .sh)
 E2E_TIMEOUT=${E2E_TIMEOUT:-20} # seconds granted to anything we wait for
-E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/folvane-$E2E_NAME.XXXXXX")
+# Screenshots and logs go to a fresh folder in $E2E_WORK (or the temporary folder); it is removed
+# when the test passes and kept when it fails.
+mkdir -p "${E2E_WORK:-${TMPDIR:-/tmp}}"
+E2E_DIR=$(mktemp -d "${E2E_WORK:-${TMPDIR:-/tmp}}/folvane-$E2E_NAME.XXXXXX") || exit 1
 E2E_FAILURES=0
-E2E_SHOT=0
 XVFB_PID=
 GAME_PID=
 WATCHDOG_PID=
@@ -23,14 +27,24 @@ log() { printf '%s: %s\n' "$E2E_NAME" "$*"; }
 
 # A check that failed: the test goes on so that one run reports every fault it can see.
 fail() {
-  log "FAIL: $*"
   E2E_FAILURES=$((E2E_FAILURES + 1))
+  log "FAIL: $*"
+  keep_screen
+}
+
+# The last screenshot taken, kept beside the logs for whoever reads the failure.
+keep_screen() {
+  if [ -n "${SHOT:-}" ] && [ -f "$SHOT" ]; then
+    cp "$SHOT" "$E2E_DIR/fault-$E2E_FAILURES.png"
+    log "    last screenshot: fault-$E2E_FAILURES.png"
+  fi
 }
 
 # A fault after which nothing further can be checked.
 die() {
-  log "FATAL: $*"
   E2E_FAILURES=$((E2E_FAILURES + 1))
+  log "FATAL: $*"
+  keep_screen
   exit 1
 }
 
@@ -67,7 +81,7 @@ cleanup() {
   exit 1
 }
 trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+trap 'log "interrupted"; exit 1' INT TERM HUP
 
 # Should this script itself be killed outright, the X server and the game go with it.
 start_watchdog() {
@@ -156,8 +170,9 @@ start_game() {
   WIN_W=$WIDTH
   WIN_H=$HEIGHT
   TOP=$((WIN_H - CLIENT_H))
-  [ "$WIN_W" -eq "$CLIENT_W" ] && [ "$TOP" -gt 0 ] && [ "$TOP" -lt 60 ] ||
+  if [ "$WIN_W" -ne "$CLIENT_W" ] || [ "$TOP" -le 0 ] || [ "$TOP" -ge 60 ]; then
     die "main window is ${WIN_W}x${WIN_H}, expected ${CLIENT_W} wide and ${CLIENT_H} plus a menu bar high"
+  fi
   # Painted: the list's light background shows (it is not on screen before the first paint).
   wait_for "$E2E_TIMEOUT" window_pixel_near 150 $((TOP + 250)) 239 239 239 ||
     die "the main window was never painted"
@@ -192,10 +207,9 @@ expect_exit_code() {
 
 # --- what is on screen ---------------------------------------------------------------------
 
-# shot [WINDOW]: screenshot of a window (the main one by default), kept for a failure report.
+# shot [WINDOW]: a fresh screenshot of a window (the main one by default) in $SHOT.
 shot() {
-  E2E_SHOT=$((E2E_SHOT + 1))
-  SHOT=$E2E_DIR/shot-$(printf %02d "$E2E_SHOT").png
+  SHOT=$E2E_DIR/window-${1:-$WIN}.png
   import -window "${1:-$WIN}" "$SHOT" 2>>"$E2E_DIR/import.log" || return 1
 }
 
@@ -275,7 +289,7 @@ click_at() { # X Y [BUTTON] in window coordinates of the main window
   xdotool mousemove --window "$WIN" "$1" "$2" click "${3:-1}"
 }
 
-# click_selector I [BUTTON]: clicks it and waits until it shows the next colour; returns that colour.
+# click_selector I [BUTTON]: clicks selector I (0..3) and waits until it shows the next colour.
 click_selector() {
   local i=$1 button=${2:-1} before after xy
   xy=$(selector_xy "$i")
@@ -283,10 +297,9 @@ click_selector() {
   before=$(rgb "$SHOT" $xy)
   after=$(next_colour "$before")
   click_at $xy "$button"
-  # shellcheck disable=SC2086
   if ! wait_for "$E2E_TIMEOUT" window_pixel_near $xy $after; then
     fail "selector $((i + 1)) stayed $(colour_name "$before") after a click of button $button" \
-      "(expected $(colour_name "$after"), see $SHOT)"
+      "(expected $(colour_name "$after"))"
     return 1
   fi
 }
@@ -296,9 +309,8 @@ check_selectors() { # C1 C2 C3 C4
   shot || die "no screenshot"
   for i in 0 1 2 3; do
     got=$(rgb "$SHOT" $(selector_xy "$i"))
-    # shellcheck disable=SC2086
     near "$got" ${want[i]} 4 ||
-      fail "selector $((i + 1)) is $(colour_name "$got"), expected $(colour_name "${want[i]}") ($SHOT)"
+      fail "selector $((i + 1)) is $(colour_name "$got"), expected $(colour_name "${want[i]}")"
   done
 }
 
@@ -308,7 +320,6 @@ row_shows() {
   shift
   local want=("$@")
   for i in 0 1 2 3; do
-    # shellcheck disable=SC2086
     near "$(rgb "$SHOT" $(disc_xy "$n" "$i"))" ${want[i]} || return 1
   done
 }
@@ -334,7 +345,7 @@ read_menu_bar() {
   MENU_X=()
   for run in $runs; do MENU_X+=($(((${run%-*} + ${run#*-}) / 2))); done
   [ "${#MENU_X[@]}" -eq 3 ] ||
-    die "the menu bar shows ${#MENU_X[@]} commands, expected Fichier, Règle du jeu, A propos ($SHOT)"
+    die "the menu bar shows ${#MENU_X[@]} commands, expected Fichier, Règle du jeu, A propos"
 }
 
 click_menu_bar() { # 0: Fichier, 1: Règle du jeu, 2: A propos
@@ -357,9 +368,9 @@ fichier_item() {
   pw=$WIDTH
   ph=$HEIGHT
   wait_for "$E2E_TIMEOUT" popup_has_two_items "$pw" "$ph" ||
-    { fail "the Fichier drop-down does not show two commands ($SHOT)"; return 1; }
+    { fail "the Fichier drop-down does not show two commands"; return 1; }
   if [ "$which" = first ]; then run=${POPUP_RUNS[0]}; else run=${POPUP_RUNS[1]}; fi
-  xdotool mousemove --window "$POPUP" $((pw / 2)) $(((${run%-*} + ${run#*-}) / 2 + 3)) click 1
+  xdotool mousemove --window "$POPUP" $((pw / 2)) $(((${run%-*} + ${run#*-}) / 2)) click 1
 }
 
 popup_has_two_items() {

@@ -28,14 +28,11 @@ bool Proche(const QColor& a, const QColor& b, int tolerance) {
 }
 
 void Cliquer(vcl::TForm* form, int x, int y, Qt::MouseButton bouton) {
-    QWidget* client = form->ClientWidget();
-    const QPoint p(x, y);
-    QWidget* cible = client->childAt(p);
-    if (cible == nullptr) {
-        cible = client;
-    }
-    // The list's rows live in its viewport.
-    QTest::mouseClick(cible, bouton, Qt::NoModifier, cible->mapFrom(client, p));
+    // Through the window, as the window system delivers it: the toolkit finds the control under
+    // the point, and a window blocked by a modal one gets nothing.
+    QWidget* fenetre = form->Window();
+    const QPoint p = form->ClientWidget()->mapTo(fenetre, QPoint(x, y));
+    QTest::mouseClick(fenetre->windowHandle(), bouton, Qt::NoModifier, p);
     Traiter();
 }
 

@@ -267,6 +267,9 @@ TEST(FenetreAPropos, ShownModallyAndClosedByFermerWithTheGameUntouched) {
     }
     EXPECT_EQ(Lignes(), lignes);
     EXPECT_EQ(Capture(Form1), avant);
+    // And the main window takes clicks again.
+    Cliquer(Form1, 35 + 19, 415 + 19);
+    EXPECT_EQ(Pixel(Form1, 35 + 19, 415 + 19), QColor(255, 0, 0));
 }
 
 } // namespace

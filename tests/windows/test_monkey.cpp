@@ -78,12 +78,21 @@ public:
         return {};
     }
 
+    // The list moved without a row being added: the player scrolled it (the scroll bar, the
+    // wheel, the keys), and the newest row need not be in view any more.
+    bool Defile() const {
+        return Form1->ListBox1->Items->Count == lignes_ && Form1->ListBox1->TopIndex() != premiere_;
+    }
+
+    void NoterDefilement() { defile_ = defile_ || Defile(); }
+
     void Apres() {
         const int n = Form1->ListBox1->Items->Count;
         if (n == 0) {
             defile_ = false; // a new game: the list starts again at its top
         }
         lignes_ = n;
+        premiere_ = Form1->ListBox1->TopIndex;
     }
 
     // One random event on the main window.
@@ -133,7 +142,6 @@ private:
 
     void ListeAuHasard() {
         QWidget* liste = Form1->ListBox1->Widget();
-        const int avant = Form1->ListBox1->TopIndex();
         switch (Tirer(3)) {
         case 0:
             Cliquer(Form1, 34 + Tirer(261), 113 + Tirer(294), Bouton());
@@ -153,9 +161,6 @@ private:
             break;
         }
         }
-        if (Form1->ListBox1->TopIndex() != avant) {
-            defile_ = true;
-        }
     }
 
     // The about window, shown modally: a few random clicks on it, then "Fermer".
@@ -174,6 +179,7 @@ private:
 
     std::mt19937_64 hasard_;
     int lignes_ = 0;
+    int premiere_ = 0;
     bool defile_ = false;
 };
 
@@ -203,6 +209,7 @@ TEST(Singe, ALongRandomGameKeepsWhatThePlayerSeesRight) {
     singe.Apres();
     for (std::uint64_t i = 0; i < evenements; ++i) {
         singe.Evenement();
+        singe.NoterDefilement();
         const std::string faute = singe.Verifier();
         ASSERT_EQ(faute, "") << "after event " << i << " (seed " << graine << ")";
         singe.Apres();
