@@ -178,6 +178,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CasLigne{"LongSuffix", "1,une suite bien plus longue que solution", {1, -1, -1, -1}, true}),
     [](const auto& info) { return std::string(info.param.nom); });
 
+using PartieDeathTest = Partie;
+
+TEST_F(PartieDeathTest, ARowThatDoesNotExistStopsTheProgramNamingTheUnitAndLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Reveler();
+    TRect rect{0, 0, 261, 24};
+    EXPECT_DEATH(Form1->ListBox1DrawItem(Form1->ListBox1, 1, rect, 0),
+                 "Assertion failed: Index >= 0 && Index < Lb->Items->Count, file Unit1\\.cpp, line [0-9]+");
+    EXPECT_DEATH(Form1->ListBox1DrawItem(Form1->ListBox1, -1, rect, 0), "Unit1\\.cpp");
+}
+
 TEST_F(Partie, NumbersKeepAllTheirDigitsPastNineHundredAndNinetyNine) {
     for (int n = 0; n < 1000; ++n) {
         Form1->ListBox1->Items->Add("0120,3");
