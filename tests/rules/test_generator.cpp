@@ -34,6 +34,7 @@ struct CasGraine {
     std::uint32_t graine;
     std::vector<std::string> codes;
 };
+void PrintTo(const CasGraine& c, std::ostream* os) { *os << "seed " << c.graine; }
 
 class Codes : public ::testing::TestWithParam<CasGraine> {};
 

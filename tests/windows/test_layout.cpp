@@ -30,6 +30,7 @@ struct Controle {
     const char* evenement; // "OnClick"..., or nullptr
     const char* gestion;   // the handler bound to it
 };
+void PrintTo(const Controle& c, std::ostream* os) { *os << c.nom; }
 
 // A label sizes itself to its text in our font, whose letters are a little wider or narrower
 // than the original's: its stored size holds within a few per cent.

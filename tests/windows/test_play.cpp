@@ -147,6 +147,7 @@ struct CasLigne {
     std::array<int, 4> disques; // colour index, or -1 for no disc
     bool suffixe;
 };
+void PrintTo(const CasLigne& c, std::ostream* os) { *os << '"' << c.texte << '"'; }
 
 class Ligne : public Partie, public ::testing::WithParamInterface<CasLigne> {};
 

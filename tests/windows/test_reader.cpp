@@ -100,6 +100,7 @@ struct CasErreur {
     const char* texte;
     const char* erreur;
 };
+void PrintTo(const CasErreur& c, std::ostream* os) { *os << c.nom; }
 
 class DescriptionCassee : public ::testing::TestWithParam<CasErreur> {};
 
