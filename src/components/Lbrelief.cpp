@@ -31,7 +31,7 @@ void TLabelRelief::set_enfonce(EnumRelief enfonce) {
 
 void TLabelRelief::set_fonte(TFont* fonte) {
     if (fonte == nullptr) {
-        throw Exception("Cannot assign a nil to a TFont");
+        throw Exception("lrfonte: no font to copy");
     }
     Canvas->Font->Assign(*fonte);
     Refresh();

@@ -17,7 +17,7 @@ public:
 
     // The text shown.
     vcl::Property<vcl::String> lrtexte{[this] { return texte_; },
-                                       [this](vcl::String v) { set_texte(v); }};
+                                       [this](const vcl::String& v) { set_texte(v); }};
     // The font the text is drawn in: the canvas's own font, whose colour is the face colour.
     vcl::Property<vcl::TFont*> lrfonte{[this] { return get_fonte(); },
                                        [this](vcl::TFont* f) { set_fonte(f); }};

@@ -177,6 +177,7 @@ public:
     // What SetBkMode takes: the canvas itself. As on the original, taking the handle puts the
     // brush's text background in place, so a SetBkMode that follows holds until the brush changes.
     [[nodiscard]] HDC Handle() {
+        RealizeBrush();
         return this;
     }
 

@@ -112,6 +112,8 @@ ListBoxWidget::ListBoxWidget(TListBox* list) : list_(list) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
+    // The toolkit's own scroll menu would speak English in a French game.
+    verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 void ListBoxWidget::UpdateScrollRange() {

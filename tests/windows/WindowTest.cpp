@@ -36,6 +36,13 @@ void Cliquer(vcl::TForm* form, int x, int y, Qt::MouseButton bouton) {
     Traiter();
 }
 
+void DoubleCliquer(vcl::TForm* form, int x, int y, Qt::MouseButton bouton) {
+    QWidget* fenetre = form->Window();
+    const QPoint p = form->ClientWidget()->mapTo(fenetre, QPoint(x, y));
+    QTest::mouseDClick(fenetre->windowHandle(), bouton, Qt::NoModifier, p);
+    Traiter();
+}
+
 void Traiter() { QCoreApplication::processEvents(); }
 
 std::vector<Message> MessagesPendant(const std::function<void()>& action) {

@@ -25,6 +25,7 @@ bool Proche(const QColor& a, const QColor& b, int tolerance = 8);
 // A press and release of a mouse button at a point of a window's client area, delivered to
 // whatever control is there, as the window system would.
 void Cliquer(vcl::TForm* form, int x, int y, Qt::MouseButton bouton = Qt::LeftButton);
+void DoubleCliquer(vcl::TForm* form, int x, int y, Qt::MouseButton bouton = Qt::LeftButton);
 // Handles every pending event.
 void Traiter();
 

@@ -105,10 +105,7 @@ public:
             TShape* p = pions[Tirer(4)];
             Cliquer(Form1, p->Left + Tirer(38), p->Top + Tirer(38), Bouton());
         } else if (tirage < 700) {
-            const QPoint p(Tirer(331), Tirer(501));
-            QWidget* w = Form1->ClientWidget()->childAt(p);
-            w = w != nullptr ? w : Form1->ClientWidget();
-            QTest::mouseDClick(w, Bouton(), Qt::NoModifier, w->mapFrom(Form1->ClientWidget(), p));
+            DoubleCliquer(Form1, Tirer(331), Tirer(501), Bouton());
         } else if (tirage < 715) {
             Cliquer(Form1, 239 + Tirer(62), 416 + Tirer(36)); // validate
         } else if (tirage < 760) {
@@ -167,11 +164,19 @@ private:
     void AProposAuHasard() {
         const int clics = Tirer(8);
         QTimer::singleShot(0, [this, clics] {
+            // A player clicks once the window has appeared.
+            if (!QTest::qWaitForWindowExposed(Form_a_propos->Window())) {
+                ADD_FAILURE() << "the about window did not appear";
+            }
             for (int i = 0; i < clics && Form_a_propos->Showing(); ++i) {
                 CliquerAuHasard(Form_a_propos, 378, 178);
             }
             if (Form_a_propos->Showing()) {
                 Cliquer(Form_a_propos, 149 + 37, 142 + 12);
+            }
+            if (Form_a_propos->ModalResult() == mrNone) {
+                ADD_FAILURE() << "\"Fermer\" did not close the about window";
+                Form_a_propos->ModalResult = mrCancel;
             }
         });
         Form1->Apropos1->Action()->trigger();
@@ -200,6 +205,10 @@ TEST(Singe, ALongRandomGameKeepsWhatThePlayerSeesRight) {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             ++messages;
             box->button(QMessageBox::Ok)->click();
+        }
+        // Any pop-up menu is closed as a player would, by looking elsewhere.
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            menu->close();
         }
     });
     repondeur.start(1);
