@@ -43,7 +43,8 @@ int main(int argc, char* argv[]) {
 
     auto* client = new QWidget;
     client->setFixedSize(331, 501);
-    auto* label = new QLabel(QString::fromUtf8("Programme r\xc3\xa9" "alis\xc3\xa9 par Th\xc3\xa9o Marchal"),
+    auto* label = new QLabel(QString::fromUtf8("Programme r\xc3\xa9"
+                                               "alis\xc3\xa9 par Th\xc3\xa9o Marchal"),
                              client);
     label->move(39, 464);
     layout->addWidget(client);

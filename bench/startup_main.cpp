@@ -12,7 +12,9 @@ int main(int argc, char* argv[]) {
     folvane_bench::InstallStartupProbe();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
-        commandLine += (i > 1 ? " " : "") + std::string(argv[i]); // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+        commandLine +=
+            (i > 1 ? " " : "") +
+            std::string(argv[i]); // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
     }
     return WinMain(nullptr, nullptr, commandLine.data(), vcl::SW_SHOWNORMAL);
 }

@@ -111,12 +111,14 @@ public:
             }
             break;
         case QEvent::Expose:
-            if (expose_ < 0 && object->isWindowType() && static_cast<QWindow*>(object)->isExposed()) {
+            if (expose_ < 0 && object->isWindowType() &&
+                static_cast<QWindow*>(object)->isExposed()) {
                 expose_ = Milliseconds(CLOCK_BOOTTIME);
             }
             break;
         case QEvent::Paint:
-            if (paint_ < 0 && object->isWidgetType() && IsShownWindow(static_cast<QWidget*>(object))) {
+            if (paint_ < 0 && object->isWidgetType() &&
+                IsShownWindow(static_cast<QWidget*>(object))) {
                 paint_ = Milliseconds(CLOCK_BOOTTIME);
                 // Runs once the loop has finished this update: every control painted, the
                 // window's picture handed to the display.
@@ -157,7 +159,8 @@ void InstallStartupProbe() {
     if (probe != nullptr || qApp == nullptr) {
         return;
     }
-    probe = new StartupProbe(ProcessStartMs()); // NOLINT(cppcoreguidelines-owning-memory): lives until the exit
+    probe = new StartupProbe(
+        ProcessStartMs()); // NOLINT(cppcoreguidelines-owning-memory): lives until the exit
     qApp->installEventFilter(probe);
 }
 

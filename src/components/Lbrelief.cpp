@@ -69,43 +69,6 @@ void TLabelRelief::Paint() {
     Canvas->TextOut(1, 1, texte_);
 }
 
-namespace {
-
-TColor CouleurLue(const DfmValue& v) {
-    if (v.kind == DfmValue::Kind::Integer) {
-        return static_cast<TColor>(v.integer);
-    }
-    TColor c = clBlack;
-    if (!IdentToColor(v.Ident(), c)) {
-        throw EBadValue("unknown colour " + v.text);
-    }
-    return c;
-}
-
-TFontStyles StyleLu(const DfmValue& v) {
-    static constexpr std::pair<std::string_view, TFontStyle> styles[] = {
-        {"fsBold", fsBold},
-        {"fsItalic", fsItalic},
-        {"fsUnderline", fsUnderline},
-        {"fsStrikeOut", fsStrikeOut}};
-    TFontStyles s = 0;
-    for (const String& e : v.Set()) {
-        bool connu = false;
-        for (const auto& [nom, style] : styles) {
-            if (e == nom) {
-                s |= style;
-                connu = true;
-            }
-        }
-        if (!connu) {
-            throw EBadValue("unknown font style " + e);
-        }
-    }
-    return s;
-}
-
-} // namespace
-
 namespace Lbrelief {
 
 void Register() {
@@ -119,14 +82,9 @@ void Register() {
                   c.set_enfonce(
                       static_cast<EnumRelief>(v.Enum({{"relief", relief}, {"creux", creux}})));
               })
-        .Prop("lrcolor_haut", [](L& c, const DfmValue& v) { c.set_lrcolor_haut(CouleurLue(v)); })
-        .Prop("lrcolor_bas", [](L& c, const DfmValue& v) { c.set_lrcolor_bas(CouleurLue(v)); })
-        .Prop("lrfonte.Name", [](L& c, const DfmValue& v) { c.get_fonte()->Name = v.Str(); })
-        .Prop("lrfonte.Height", [](L& c, const DfmValue& v) { c.get_fonte()->Height = v.Int(); })
-        .Prop("lrfonte.Size", [](L& c, const DfmValue& v) { c.get_fonte()->Size = v.Int(); })
-        .Prop("lrfonte.Style", [](L& c, const DfmValue& v) { c.get_fonte()->Style = StyleLu(v); })
-        .Prop("lrfonte.Color",
-              [](L& c, const DfmValue& v) { c.get_fonte()->Color = CouleurLue(v); });
+        .Prop("lrcolor_haut", [](L& c, const DfmValue& v) { c.set_lrcolor_haut(ColorValue(v)); })
+        .Prop("lrcolor_bas", [](L& c, const DfmValue& v) { c.set_lrcolor_bas(ColorValue(v)); });
+    FontProperties<L>(b, "lrfonte", [](L& c) { return c.get_fonte(); });
     RegisterComponents("LR", {&b.Info()});
 }
 

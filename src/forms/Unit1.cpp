@@ -63,7 +63,9 @@ TShape* TForm1::Selecteur(int tag) const {
     return nullptr;
 }
 
-void TForm1::ViderHistorique() { ListBox1->Items->Clear(); }
+void TForm1::ViderHistorique() {
+    ListBox1->Items->Clear();
+}
 
 void TForm1::ColorierPion(int tag, folvane::CouleurRGB couleur) {
     TShape* s = Selecteur(tag);
@@ -75,7 +77,9 @@ void TForm1::ColorierPion(int tag, folvane::CouleurRGB couleur) {
     s->Refresh();
 }
 
-void TForm1::AfficherMessage(std::string_view texte) { ShowMessage(String(texte)); }
+void TForm1::AfficherMessage(std::string_view texte) {
+    ShowMessage(String(texte));
+}
 
 // ---- commands ----
 
@@ -118,24 +122,33 @@ void TForm1::BtValiderClick(TObject* /*Sender*/) {
     }
 }
 
-void TForm1::Image1Click(TObject* /*Sender*/) { AjouterLigne(Solution()); }
+void TForm1::Image1Click(TObject* /*Sender*/) {
+    AjouterLigne(Solution());
+}
 
-void TForm1::Nouvellepartie1Click(TObject* /*Sender*/) { InitialiserPartie(); }
+void TForm1::Nouvellepartie1Click(TObject* /*Sender*/) {
+    InitialiserPartie();
+}
 
 void TForm1::Rgledujeu1Click(TObject* /*Sender*/) {
     ShellExecuteA(nullptr, "open", RegleDuJeu, nullptr, nullptr, SW_SHOWMAXIMIZED);
 }
 
-void TForm1::Label7Click(TObject* /*Sender*/) { OuvrirLienContact(Label7); }
+void TForm1::Label7Click(TObject* /*Sender*/) {
+    OuvrirLienContact(Label7);
+}
 
-void TForm1::Apropos1Click(TObject* /*Sender*/) { Form_a_propos->ShowModal(); }
+void TForm1::Apropos1Click(TObject* /*Sender*/) {
+    Form_a_propos->ShowModal();
+}
 
-void TForm1::Quitter1Click(TObject* /*Sender*/) { Close(); }
+void TForm1::Quitter1Click(TObject* /*Sender*/) {
+    Close();
+}
 
 // ---- history rows ----
 
-void TForm1::ListBox1DrawItem(TWinControl* Control, int Index, TRect& Rect,
-                              TOwnerDrawState State) {
+void TForm1::ListBox1DrawItem(TWinControl* Control, int Index, TRect& Rect, TOwnerDrawState State) {
     auto* Lb = dynamic_cast<TListBox*>(Control);
     VCL_ASSERT(Lb != nullptr);
     VCL_ASSERT(Index >= 0 && Index < Lb->Items->Count);
@@ -162,7 +175,8 @@ void TForm1::ListBox1DrawItem(TWinControl* Control, int Index, TRect& Rect,
         if (couleur < 0) {
             continue;
         }
-        const auto valeur = static_cast<TColor>(folvane::Couleurs[static_cast<std::size_t>(couleur)]);
+        const auto valeur =
+            static_cast<TColor>(folvane::Couleurs[static_cast<std::size_t>(couleur)]);
         canvas->Brush->Color = valeur;
         canvas->Pen->Color = valeur;
         const int x = Rect.Left + 35 + 40 * static_cast<int>(i);

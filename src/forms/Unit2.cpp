@@ -5,7 +5,8 @@
 
 using namespace vcl;
 
-TForm_a_propos* Form_a_propos = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+TForm_a_propos* Form_a_propos =
+    nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 TForm_a_propos::TForm_a_propos(TComponent* Owner) : TForm(Owner) {
     Publish("Bevel1", Bevel1);

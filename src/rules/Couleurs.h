@@ -19,7 +19,9 @@ inline constexpr std::array<CouleurRGB, 3> Couleurs{
 inline constexpr int NombreCouleurs = static_cast<int>(Couleurs.size());
 
 // The digit "0", "1" or "2" that stands for a colour index in codes, guesses and rows.
-constexpr char ChiffreCouleur(int index) { return static_cast<char>('0' + index); }
+constexpr char ChiffreCouleur(int index) {
+    return static_cast<char>('0' + index);
+}
 
 // The colour index of a digit, or -1 when the character is not a colour digit. Row texts come
 // from the list's items, so whoever reads them must not trust them to index Couleurs.

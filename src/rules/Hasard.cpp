@@ -7,7 +7,11 @@ namespace {
 GenerateurAleatoire generateur; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 } // namespace
 
-void srand(std::uint32_t graine) { generateur.srand(graine); }
-int rand() { return generateur.rand(); }
+void srand(std::uint32_t graine) {
+    generateur.srand(graine);
+}
+int rand() {
+    return generateur.rand();
+}
 
 } // namespace folvane

@@ -19,7 +19,9 @@ std::string LigneHistorique(std::string_view essai, int valeur) {
                                      : Ligne(essai, std::to_string(valeur));
 }
 
-std::string LigneSolution(std::string_view code) { return Ligne(code, SuffixeSolution); }
+std::string LigneSolution(std::string_view code) {
+    return Ligne(code, SuffixeSolution);
+}
 
 void JeuFolvane::AvancerCouleur(int tag) {
     if (tag < 0 || tag >= NombrePions) {

@@ -64,10 +64,10 @@ void ControlWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         control_->DblClick();
     }
-    control_->MouseDown(ToMouseButton(event->button()),
-                        static_cast<TShiftState>(
-                            ToShiftState(event->modifiers(), event->buttons()) | ssDouble),
-                        p.x(), p.y());
+    control_->MouseDown(
+        ToMouseButton(event->button()),
+        static_cast<TShiftState>(ToShiftState(event->modifiers(), event->buttons()) | ssDouble),
+        p.x(), p.y());
 }
 
 // ---- TControl ----
@@ -208,7 +208,8 @@ TForm* TControl::ParentForm() const {
     while (c->parent_ != nullptr) {
         c = c->parent_;
     }
-    return dynamic_cast<TForm*>(const_cast<TControl*>(c)); // NOLINT(cppcoreguidelines-pro-type-const-cast)
+    return dynamic_cast<TForm*>(
+        const_cast<TControl*>(c)); // NOLINT(cppcoreguidelines-pro-type-const-cast)
 }
 
 void TControl::Click() {
@@ -263,7 +264,9 @@ void TGraphicControl::PaintWidget(QPainter& painter) {
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
-void TWinControl::InsertControl(TControl* c) { controls_.push_back(c); }
+void TWinControl::InsertControl(TControl* c) {
+    controls_.push_back(c);
+}
 
 void TWinControl::RemoveControl(TControl* c) {
     controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
@@ -282,7 +285,9 @@ void TWinControl::SetFocus() {
     }
 }
 
-bool TWinControl::Focused() const { return Widget() != nullptr && Widget()->hasFocus(); }
+bool TWinControl::Focused() const {
+    return Widget() != nullptr && Widget()->hasFocus();
+}
 
 void TWinControl::SetTabStop(bool v) {
     tabStop_ = v;

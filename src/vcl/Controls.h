@@ -46,22 +46,26 @@ public:
     Property<int> Top{[this] { return top_; }, [this](int v) { SetBounds(left_, v, w_, h_); }};
     Property<int> Width{[this] { return w_; }, [this](int v) { SetBounds(left_, top_, v, h_); }};
     Property<int> Height{[this] { return h_; }, [this](int v) { SetBounds(left_, top_, w_, v); }};
-    Property<String> Hint{[this] { return hint_; }, [this](String v) {
+    Property<String> Hint{[this] { return hint_; },
+                          [this](String v) {
                               hint_ = std::move(v);
                               UpdateHint();
                           }};
-    Property<bool> ShowHint{[this] { return showHint_; }, [this](bool v) {
+    Property<bool> ShowHint{[this] { return showHint_; },
+                            [this](bool v) {
                                 showHint_ = v;
                                 parentShowHint_ = false;
                                 UpdateHint();
                             }};
-    Property<bool> ParentShowHint{[this] { return parentShowHint_; }, [this](bool v) {
+    Property<bool> ParentShowHint{[this] { return parentShowHint_; },
+                                  [this](bool v) {
                                       parentShowHint_ = v;
                                       UpdateHint();
                                   }};
     Property<TCursor> Cursor{[this] { return cursor_; }, [this](TCursor v) { SetCursor(v); }};
     Property<bool> Visible{[this] { return visible_; }, [this](bool v) { SetVisible(v); }};
-    Property<TColor> Color{[this] { return color_; }, [this](TColor v) {
+    Property<TColor> Color{[this] { return color_; },
+                           [this](TColor v) {
                                color_ = v;
                                parentColor_ = false;
                                Invalidate();

@@ -73,8 +73,9 @@ public:
         const char c = s_[pos_];
         if (std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_') {
             t.kind = Token::Kind::Ident;
-            while (pos_ < s_.size() && (IsWord(s_[pos_]) || (s_[pos_] == '.' && pos_ + 1 < s_.size() &&
-                                                             IsWord(s_[pos_ + 1])))) {
+            while (pos_ < s_.size() &&
+                   (IsWord(s_[pos_]) ||
+                    (s_[pos_] == '.' && pos_ + 1 < s_.size() && IsWord(s_[pos_ + 1])))) {
                 t.text += s_[pos_++];
             }
             return t;
@@ -95,7 +96,9 @@ public:
     }
 
 private:
-    static bool IsWord(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+    static bool IsWord(char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+    }
 
     void SkipBlanks() {
         while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_])) != 0) {
@@ -149,8 +152,8 @@ private:
                 ++pos_;
                 unsigned cp = 0;
                 int digits = 0;
-                while (pos_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[pos_])) != 0 &&
-                       digits < 7) {
+                while (pos_ < s_.size() &&
+                       std::isdigit(static_cast<unsigned char>(s_[pos_])) != 0 && digits < 7) {
                     cp = cp * 10 + static_cast<unsigned>(s_[pos_++] - '0');
                     ++digits;
                 }
@@ -210,8 +213,8 @@ public:
             Fail("unexpected '" + tok_.text + "' after the last end");
         }
         for (const Fixup& f : fixups_) {
-            TComponent* target =
-                f.name == form_.Name() ? static_cast<TComponent*>(&form_) : form_.FindComponent(f.name);
+            TComponent* target = f.name == form_.Name() ? static_cast<TComponent*>(&form_)
+                                                        : form_.FindComponent(f.name);
             if (target == nullptr) {
                 lexer_.Fail(f.line, "unknown component '" + f.name + "'");
             }
@@ -258,7 +261,8 @@ private:
         TComponent* component = nullptr;
         if (parent == nullptr) {
             if (className != className_) {
-                lexer_.Fail(classLine, "the window is a " + className_ + ", not '" + className + "'");
+                lexer_.Fail(classLine,
+                            "the window is a " + className_ + ", not '" + className + "'");
             }
             component = &form_;
             form_.SetName(name);

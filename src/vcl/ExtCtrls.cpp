@@ -31,8 +31,9 @@ void TImage::PictureChanged() {
         for (int y = 0; y < image.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y)); // NOLINT
             for (int x = 0; x < image.width(); ++x) {
-                if (line[x] == background) { // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
-                    line[x] = 0;             // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+                if (line[x] ==
+                    background) { // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+                    line[x] = 0;  // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
                 }
             }
         }
@@ -103,7 +104,9 @@ void TShape::Paint() {
 
 // ---- TBevel ----
 
-TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 50, 50); }
+TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) {
+    SetBounds(0, 0, 50, 50);
+}
 
 void TBevel::Paint() {
     const TColor dark = style_ == bsLowered ? clBtnShadow : clBtnHighlight;
@@ -144,8 +147,8 @@ void TBevel::Paint() {
 
 void TBevel::DrawLine(int x1, int y1, int x2, int y2, TColor color) {
     Canvas->Brush->Color = color;
-    Canvas->FillRect(TRect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1,
-                           std::max(y1, y2) + 1});
+    Canvas->FillRect(
+        TRect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1});
 }
 
 } // namespace vcl

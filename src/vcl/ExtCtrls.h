@@ -15,15 +15,18 @@ public:
     ~TImage() override;
 
     TPicture* const Picture;
-    Property<bool> Transparent{[this] { return transparent_; }, [this](bool v) {
+    Property<bool> Transparent{[this] { return transparent_; },
+                               [this](bool v) {
                                    transparent_ = v;
                                    PictureChanged();
                                }};
-    Property<bool> AutoSize{[this] { return autoSize_; }, [this](bool v) {
+    Property<bool> AutoSize{[this] { return autoSize_; },
+                            [this](bool v) {
                                 autoSize_ = v;
                                 PictureChanged();
                             }};
-    Property<bool> Stretch{[this] { return stretch_; }, [this](bool v) {
+    Property<bool> Stretch{[this] { return stretch_; },
+                           [this](bool v) {
                                stretch_ = v;
                                Invalidate();
                            }};
@@ -58,7 +61,8 @@ public:
     ~TShape() override;
     TBrush* const Brush;
     TPen* const Pen;
-    Property<TShapeType> Shape{[this] { return shape_; }, [this](TShapeType v) {
+    Property<TShapeType> Shape{[this] { return shape_; },
+                               [this](TShapeType v) {
                                    shape_ = v;
                                    Invalidate();
                                }};
@@ -72,18 +76,27 @@ private:
     TShapeType shape_ = stRectangle;
 };
 
-enum TBevelShape : std::uint8_t { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine };
+enum TBevelShape : std::uint8_t {
+    bsBox,
+    bsFrame,
+    bsTopLine,
+    bsBottomLine,
+    bsLeftLine,
+    bsRightLine
+};
 enum TBevelStyle : std::uint8_t { bsLowered, bsRaised };
 
 // A sunken or raised frame.
 class TBevel : public TGraphicControl {
 public:
     explicit TBevel(TComponent* AOwner);
-    Property<TBevelShape> Shape{[this] { return shape_; }, [this](TBevelShape v) {
+    Property<TBevelShape> Shape{[this] { return shape_; },
+                                [this](TBevelShape v) {
                                     shape_ = v;
                                     Invalidate();
                                 }};
-    Property<TBevelStyle> Style{[this] { return style_; }, [this](TBevelStyle v) {
+    Property<TBevelStyle> Style{[this] { return style_; },
+                                [this](TBevelStyle v) {
                                     style_ = v;
                                     Invalidate();
                                 }};

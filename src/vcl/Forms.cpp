@@ -14,10 +14,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QTimer>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -43,7 +43,9 @@ void SafeCall(const std::function<void()>& call) {
 
 // ---- window widgets ----
 
-ClientWidget::ClientWidget(TForm* form) : form_(form) { setFocusPolicy(Qt::NoFocus); }
+ClientWidget::ClientWidget(TForm* form) : form_(form) {
+    setFocusPolicy(Qt::NoFocus);
+}
 
 void ClientWidget::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
@@ -81,8 +83,12 @@ TForm::~TForm() {
     delete window_; // NOLINT(cppcoreguidelines-owning-memory): the form owns its window
 }
 
-QWidget* TForm::ClientWidget() const { return window_->client; }
-QWidget* TForm::Window() const { return window_; }
+QWidget* TForm::ClientWidget() const {
+    return window_->client;
+}
+QWidget* TForm::Window() const {
+    return window_;
+}
 
 bool TForm::AdoptChild(TComponent* child) {
     if (auto* control = dynamic_cast<TControl*>(child); control != nullptr) {
@@ -124,7 +130,8 @@ void TForm::UpdateFrame() {
         flags = Qt::Window | Qt::FramelessWindowHint;
     }
     window_->setWindowFlags(flags);
-    window_->layout()->setSizeConstraint(fixed ? QLayout::SetFixedSize : QLayout::SetDefaultConstraint);
+    window_->layout()->setSizeConstraint(fixed ? QLayout::SetFixedSize
+                                               : QLayout::SetDefaultConstraint);
     if (wasVisible) {
         window_->show();
     }
@@ -185,9 +192,13 @@ void TForm::Show() {
     window_->activateWindow();
 }
 
-void TForm::Hide() { window_->hide(); }
+void TForm::Hide() {
+    window_->hide();
+}
 
-bool TForm::Showing() const { return window_->isVisible(); }
+bool TForm::Showing() const {
+    return window_->isVisible();
+}
 
 void TForm::Close() {
     if (modal_) {
@@ -200,7 +211,9 @@ void TForm::Close() {
     }
 }
 
-void TForm::CloseRequested() { Close(); }
+void TForm::CloseRequested() {
+    Close();
+}
 
 TModalResult TForm::ShowModal() {
     if (modal_) {
@@ -267,14 +280,17 @@ bool startingUp = false; // NOLINT(cppcoreguidelines-avoid-non-const-global-vari
 void StartUpMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& msg) {
     if (type == QtFatalMsg) {
         // No screen to show the game on: one clear line instead of the toolkit's abort.
-        std::fprintf(stderr, "folvane: cannot open a window (%s)\n", // NOLINT(cppcoreguidelines-pro-type-vararg)
-                     qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty()
-                         ? "no display: DISPLAY is not set"
-                         : "the display cannot be reached");
+        std::fprintf(
+            stderr,
+            "folvane: cannot open a window (%s)\n", // NOLINT(cppcoreguidelines-pro-type-vararg)
+            qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty()
+                ? "no display: DISPLAY is not set"
+                : "the display cannot be reached");
         std::_Exit(1);
     }
     if (!startingUp) {
-        std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData()); // NOLINT(cppcoreguidelines-pro-type-vararg)
+        std::fprintf(stderr, "%s\n",
+                     msg.toLocal8Bit().constData()); // NOLINT(cppcoreguidelines-pro-type-vararg)
     }
 }
 } // namespace
@@ -283,7 +299,8 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     Application = this;
     startingUp = true;
     qInstallMessageHandler(StartUpMessages);
-    new QApplication(argc, argv); // NOLINT(cppcoreguidelines-owning-memory): freed in the destructor
+    new QApplication(argc,
+                     argv); // NOLINT(cppcoreguidelines-owning-memory): freed in the destructor
     startingUp = false;
     qInstallMessageHandler(nullptr);
     title_ = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
@@ -325,7 +342,8 @@ void TApplication::Initialize() {
         QCoreApplication::setApplicationName(name);
         QCoreApplication::setApplicationVersion(VersionValue(QStringLiteral("FileVersion")));
     }
-    QGuiApplication::setDesktopFileName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    QGuiApplication::setDesktopFileName(
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     // One look whatever the desktop: the classic light palette the game's pictures were drawn
     // for, and the fonts that stand in for the original ones.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -345,7 +363,9 @@ void TApplication::Run() {
     QApplication::exec();
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void TApplication::ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void TApplication::Terminate() {
     terminated_ = true;

@@ -47,8 +47,10 @@ public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
 
-    Property<String> Caption{[this] { return caption_; }, [this](const String& v) { SetCaption(v); }};
-    Property<int> ClientWidth{[this] { return clientW_; }, [this](int v) { SetClientSize(v, clientH_); }};
+    Property<String> Caption{[this] { return caption_; },
+                             [this](const String& v) { SetCaption(v); }};
+    Property<int> ClientWidth{[this] { return clientW_; },
+                              [this](int v) { SetClientSize(v, clientH_); }};
     Property<int> ClientHeight{[this] { return clientH_; },
                                [this](int v) { SetClientSize(clientW_, v); }};
     Property<TFormBorderStyle> BorderStyle{[this] { return borderStyle_; },
@@ -56,7 +58,8 @@ public:
                                                borderStyle_ = v;
                                                UpdateFrame();
                                            }};
-    Property<TBorderIcons> BorderIcons{[this] { return borderIcons_; }, [this](TBorderIcons v) {
+    Property<TBorderIcons> BorderIcons{[this] { return borderIcons_; },
+                                       [this](TBorderIcons v) {
                                            borderIcons_ = v;
                                            UpdateFrame();
                                        }};
@@ -102,7 +105,8 @@ public:
             return typed != nullptr;
         };
     }
-    template <class F, class... A> void PublishHandler(const String& name, void (F::*method)(A...)) {
+    template <class F, class... A>
+    void PublishHandler(const String& name, void (F::*method)(A...)) {
         F* self = static_cast<F*>(this);
         handlers_[name] = std::function<void(A...)>(
             [self, method](A... args) { (self->*method)(std::forward<A>(args)...); });

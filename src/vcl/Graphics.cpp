@@ -68,7 +68,9 @@ std::uint32_t ColorToRGB(TColor color) {
     return static_cast<std::uint32_t>(RGBColor(c.red(), c.green(), c.blue()));
 }
 
-QColor ToQColor(TColor color) { return FromRGB(ColorToRGB(color)); }
+QColor ToQColor(TColor color) {
+    return FromRGB(ColorToRGB(color));
+}
 
 bool IdentToColor(std::string_view ident, TColor& color) {
     static const std::pair<std::string_view, TColor> names[] = {
@@ -125,7 +127,9 @@ int TFont::SizeFromHeight() const {
     return (h * 72 + 48) / 96;
 }
 
-void TFont::SetSize(int points) { Set(height_, -((points * 96 + 36) / 72)); }
+void TFont::SetSize(int points) {
+    Set(height_, -((points * 96 + 36) / 72));
+}
 
 QFont TFont::ToQFont() const {
     // The game was laid out with these two families; Liberation Sans has the same metrics.
@@ -160,7 +164,9 @@ void TCanvas::BeginPaint(QPainter* painter) {
     brushDirty_ = true;
 }
 
-void TCanvas::EndPaint() { painter_ = nullptr; }
+void TCanvas::EndPaint() {
+    painter_ = nullptr;
+}
 
 void TCanvas::RealizeBrush() {
     if (brushDirty_) {
@@ -288,9 +294,17 @@ bool TPicture::LoadFromResource(const String& name) {
     return true;
 }
 
-int TPicture::Width() const { return image_->width(); }
-int TPicture::Height() const { return image_->height(); }
-bool TPicture::Empty() const { return image_->isNull(); }
-const QImage& TPicture::Image() const { return *image_; }
+int TPicture::Width() const {
+    return image_->width();
+}
+int TPicture::Height() const {
+    return image_->height();
+}
+bool TPicture::Empty() const {
+    return image_->isNull();
+}
+const QImage& TPicture::Image() const {
+    return *image_;
+}
 
 } // namespace vcl

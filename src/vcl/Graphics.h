@@ -18,8 +18,12 @@ namespace vcl {
 // A colour 0x00BBGGRR, or a system colour 0xFF0000nn taken from the toolkit's palette.
 using TColor = std::int32_t;
 
-constexpr TColor RGBColor(int r, int g, int b) { return r | (g << 8) | (b << 16); }
-constexpr TColor SystemColor(int index) { return static_cast<TColor>(0xFF000000U | index); }
+constexpr TColor RGBColor(int r, int g, int b) {
+    return r | (g << 8) | (b << 16);
+}
+constexpr TColor SystemColor(int index) {
+    return static_cast<TColor>(0xFF000000U | index);
+}
 
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clMaroon = 0x000080;
@@ -65,7 +69,9 @@ struct TRect {
     [[nodiscard]] int Width() const { return Right - Left; }
     [[nodiscard]] int Height() const { return Bottom - Top; }
 };
-inline TRect Rect(int l, int t, int r, int b) { return TRect{l, t, r, b}; }
+inline TRect Rect(int l, int t, int r, int b) {
+    return TRect{l, t, r, b};
+}
 
 enum TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = std::uint8_t;
@@ -126,12 +132,14 @@ private:
 
 class TBrush : public TGraphicsObject {
 public:
-    Property<TColor> Color{[this] { return color_; }, [this](TColor v) {
+    Property<TColor> Color{[this] { return color_; },
+                           [this](TColor v) {
                                color_ = v;
                                style_ = bsSolid;
                                Changed();
                            }};
-    Property<TBrushStyle> Style{[this] { return style_; }, [this](TBrushStyle v) {
+    Property<TBrushStyle> Style{[this] { return style_; },
+                                [this](TBrushStyle v) {
                                     style_ = v;
                                     Changed();
                                 }};
@@ -143,15 +151,18 @@ private:
 
 class TPen : public TGraphicsObject {
 public:
-    Property<TColor> Color{[this] { return color_; }, [this](TColor v) {
+    Property<TColor> Color{[this] { return color_; },
+                           [this](TColor v) {
                                color_ = v;
                                Changed();
                            }};
-    Property<int> Width{[this] { return width_; }, [this](int v) {
+    Property<int> Width{[this] { return width_; },
+                        [this](int v) {
                             width_ = v;
                             Changed();
                         }};
-    Property<TPenStyle> Style{[this] { return style_; }, [this](TPenStyle v) {
+    Property<TPenStyle> Style{[this] { return style_; },
+                              [this](TPenStyle v) {
                                   style_ = v;
                                   Changed();
                               }};
@@ -161,6 +172,30 @@ private:
     int width_ = 1;
     TPenStyle style_ = psSolid;
 };
+
+// What a form description writes for a colour (clBtnFace, 8454143) and for a set of font
+// styles ([fsBold, fsItalic]); a value they cannot take raises EBadValue.
+TColor ColorValue(const DfmValue& v);
+TFontStyles FontStyleValue(const DfmValue& v);
+
+// The description properties of a font that `font` finds in a component, under a prefix:
+// "Font.Name", "Font.Height"... for a control's own font.
+template <class T>
+void FontProperties(ClassBuilder<T>& b, const String& prefix, TFont* (*font)(T&)) {
+    b.Prop(prefix + ".Name", [font](T& c, const DfmValue& v) { font(c)->Name = v.Str(); })
+        .Prop(prefix + ".Height", [font](T& c, const DfmValue& v) { font(c)->Height = v.Int(); })
+        .Prop(prefix + ".Size", [font](T& c, const DfmValue& v) { font(c)->Size = v.Int(); })
+        .Prop(prefix + ".Style",
+              [font](T& c, const DfmValue& v) { font(c)->Style = FontStyleValue(v); })
+        .Prop(prefix + ".Color",
+              [font](T& c, const DfmValue& v) { font(c)->Color = ColorValue(v); })
+        .Prop(prefix + ".Charset", [font](T& c, const DfmValue& v) {
+            font(c)->Charset = v.kind == DfmValue::Kind::Integer
+                                   ? v.Int()
+                                   : v.Enum({{"ANSI_CHARSET", ANSI_CHARSET},
+                                             {"DEFAULT_CHARSET", DEFAULT_CHARSET}});
+        });
+}
 
 class TCanvas;
 using HDC = TCanvas*;

@@ -24,7 +24,9 @@ bool TMenuItem::AdoptChild(TComponent* child) {
     return item != nullptr;
 }
 
-bool TMainMenu::AdoptChild(TComponent* child) { return Items->AdoptChild(child); }
+bool TMainMenu::AdoptChild(TComponent* child) {
+    return Items->AdoptChild(child);
+}
 
 void TMenuItem::Click() {
     if (OnClick) {

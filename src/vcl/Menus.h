@@ -16,9 +16,8 @@ namespace vcl {
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* AOwner);
-    Property<String> Caption{[this] { return caption_; }, [this](String v) {
-                                 caption_ = std::move(v);
-                             }};
+    Property<String> Caption{[this] { return caption_; },
+                             [this](String v) { caption_ = std::move(v); }};
     TNotifyEvent OnClick;
 
     void Add(TMenuItem* item);

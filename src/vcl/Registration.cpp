@@ -6,8 +6,6 @@
 
 namespace vcl {
 
-namespace {
-
 TColor ColorValue(const DfmValue& v) {
     if (v.kind == DfmValue::Kind::Integer) {
         return static_cast<TColor>(v.integer);
@@ -20,38 +18,28 @@ TColor ColorValue(const DfmValue& v) {
 }
 
 TFontStyles FontStyleValue(const DfmValue& v) {
+    static constexpr std::pair<std::string_view, TFontStyle> styles[] = {
+        {"fsBold", fsBold},
+        {"fsItalic", fsItalic},
+        {"fsUnderline", fsUnderline},
+        {"fsStrikeOut", fsStrikeOut}};
     TFontStyles s = 0;
     for (const String& e : v.Set()) {
-        if (e == "fsBold") {
-            s |= fsBold;
-        } else if (e == "fsItalic") {
-            s |= fsItalic;
-        } else if (e == "fsUnderline") {
-            s |= fsUnderline;
-        } else if (e == "fsStrikeOut") {
-            s |= fsStrikeOut;
-        } else {
+        bool connu = false;
+        for (const auto& [nom, style] : styles) {
+            if (e == nom) {
+                s |= style;
+                connu = true;
+            }
+        }
+        if (!connu) {
             throw EBadValue("unknown font style " + e);
         }
     }
     return s;
 }
 
-int CharsetValue(const DfmValue& v) {
-    if (v.kind == DfmValue::Kind::Integer) {
-        return v.Int();
-    }
-    return v.Enum({{"ANSI_CHARSET", ANSI_CHARSET}, {"DEFAULT_CHARSET", DEFAULT_CHARSET}});
-}
-
-template <class T> void FontProperties(ClassBuilder<T>& b, TFont* (*font)(T&)) {
-    b.Prop("Font.Name", [font](T& c, const DfmValue& v) { font(c)->Name = v.Str(); })
-        .Prop("Font.Height", [font](T& c, const DfmValue& v) { font(c)->Height = v.Int(); })
-        .Prop("Font.Size", [font](T& c, const DfmValue& v) { font(c)->Size = v.Int(); })
-        .Prop("Font.Style", [font](T& c, const DfmValue& v) { font(c)->Style = FontStyleValue(v); })
-        .Prop("Font.Color", [font](T& c, const DfmValue& v) { font(c)->Color = ColorValue(v); })
-        .Prop("Font.Charset", [font](T& c, const DfmValue& v) { font(c)->Charset = CharsetValue(v); });
-}
+namespace {
 
 void LoadPicture(TPicture& picture, const DfmValue& v) {
     if (!picture.LoadFromResource(v.Str())) {
@@ -76,12 +64,13 @@ void RegisterStandardClasses() {
         .Prop("Visible", [](TControl& c, const DfmValue& v) { c.Visible = v.Bool(); })
         .Prop("Color", [](TControl& c, const DfmValue& v) { c.Color = ColorValue(v); })
         .Prop("ParentColor", [](TControl& c, const DfmValue& v) { c.ParentColor = v.Bool(); })
-        .Prop("ParentFont", [](TControl& c, const DfmValue& v) {
-            c.ParentFont = v.Bool();
-            if (v.Bool()) {
-                c.ParentChanged();
-            }
-        })
+        .Prop("ParentFont",
+              [](TControl& c, const DfmValue& v) {
+                  c.ParentFont = v.Bool();
+                  if (v.Bool()) {
+                      c.ParentChanged();
+                  }
+              })
         .Prop("Cursor",
               [](TControl& c, const DfmValue& v) {
                   c.Cursor = v.kind == DfmValue::Kind::Integer
@@ -93,7 +82,7 @@ void RegisterStandardClasses() {
         .Event("OnClick", &TControl::OnClick)
         .Event("OnDblClick", &TControl::OnDblClick)
         .Event("OnMouseDown", &TControl::OnMouseDown);
-    FontProperties<TControl>(control, [](TControl& c) { return c.Font; });
+    FontProperties<TControl>(control, "Font", [](TControl& c) { return c.Font; });
 
     ClassBuilder<TGraphicControl>("TGraphicControl", "TControl", false);
     ClassBuilder<TWinControl>("TWinControl", "TControl", false)
@@ -130,13 +119,14 @@ void RegisterStandardClasses() {
         .Prop("Brush.Color", [](TShape& c, const DfmValue& v) { c.Brush->Color = ColorValue(v); })
         .Prop("Brush.Style",
               [](TShape& c, const DfmValue& v) {
-                  c.Brush->Style =
-                      static_cast<TBrushStyle>(v.Enum({{"bsSolid", bsSolid}, {"bsClear", bsClear}}));
+                  c.Brush->Style = static_cast<TBrushStyle>(
+                      v.Enum({{"bsSolid", bsSolid}, {"bsClear", bsClear}}));
               })
         .Prop("Pen.Color", [](TShape& c, const DfmValue& v) { c.Pen->Color = ColorValue(v); })
         .Prop("Pen.Width", [](TShape& c, const DfmValue& v) { c.Pen->Width = v.Int(); })
         .Prop("Pen.Style", [](TShape& c, const DfmValue& v) {
-            c.Pen->Style = static_cast<TPenStyle>(v.Enum({{"psSolid", psSolid}, {"psClear", psClear}}));
+            c.Pen->Style =
+                static_cast<TPenStyle>(v.Enum({{"psSolid", psSolid}, {"psClear", psClear}}));
         });
 
     ClassBuilder<TBevel>("TBevel", "TGraphicControl")
@@ -150,7 +140,8 @@ void RegisterStandardClasses() {
                                                              {"bsRightLine", bsRightLine}}));
               })
         .Prop("Style", [](TBevel& c, const DfmValue& v) {
-            c.Style = static_cast<TBevelStyle>(v.Enum({{"bsLowered", bsLowered}, {"bsRaised", bsRaised}}));
+            c.Style = static_cast<TBevelStyle>(
+                v.Enum({{"bsLowered", bsLowered}, {"bsRaised", bsRaised}}));
         });
 
     ClassBuilder<TListBox>("TListBox", "TWinControl")
@@ -169,9 +160,10 @@ void RegisterStandardClasses() {
     ClassBuilder<TButton>("TButton", "TWinControl")
         .Prop("Caption", [](TButton& c, const DfmValue& v) { c.Caption = v.Str(); })
         .Prop("ModalResult", [](TButton& c, const DfmValue& v) {
-            c.ModalResult = v.kind == DfmValue::Kind::Integer
-                                ? v.Int()
-                                : v.Enum({{"mrNone", mrNone}, {"mrOk", mrOk}, {"mrCancel", mrCancel}});
+            c.ModalResult =
+                v.kind == DfmValue::Kind::Integer
+                    ? v.Int()
+                    : v.Enum({{"mrNone", mrNone}, {"mrOk", mrOk}, {"mrCancel", mrCancel}});
         });
 
     ClassBuilder<TMenuItem>("TMenuItem", "TComponent")
@@ -189,13 +181,13 @@ void RegisterStandardClasses() {
         .Prop("ClientHeight", [](TForm& c, const DfmValue& v) { c.ClientHeight = v.Int(); })
         .Prop("BorderStyle",
               [](TForm& c, const DfmValue& v) {
-                  c.BorderStyle = static_cast<TFormBorderStyle>(
-                      v.Enum({{"bsNone", bsNone},
-                              {"bsSingle", bsSingle},
-                              {"bsSizeable", bsSizeable},
-                              {"bsDialog", bsDialog},
-                              {"bsToolWindow", bsToolWindow},
-                              {"bsSizeToolWin", bsSizeToolWin}}));
+                  c.BorderStyle =
+                      static_cast<TFormBorderStyle>(v.Enum({{"bsNone", bsNone},
+                                                            {"bsSingle", bsSingle},
+                                                            {"bsSizeable", bsSizeable},
+                                                            {"bsDialog", bsDialog},
+                                                            {"bsToolWindow", bsToolWindow},
+                                                            {"bsSizeToolWin", bsSizeToolWin}}));
               })
         .Prop("BorderIcons",
               [](TForm& c, const DfmValue& v) {
@@ -213,11 +205,12 @@ void RegisterStandardClasses() {
               })
         .Prop("Position",
               [](TForm& c, const DfmValue& v) {
-                  c.Position = static_cast<TPosition>(v.Enum({{"poDesigned", poDesigned},
-                                                              {"poDefault", poDefault},
-                                                              {"poScreenCenter", poScreenCenter},
-                                                              {"poDesktopCenter", poDesktopCenter},
-                                                              {"poMainFormCenter", poMainFormCenter}}));
+                  c.Position =
+                      static_cast<TPosition>(v.Enum({{"poDesigned", poDesigned},
+                                                     {"poDefault", poDefault},
+                                                     {"poScreenCenter", poScreenCenter},
+                                                     {"poDesktopCenter", poDesktopCenter},
+                                                     {"poMainFormCenter", poMainFormCenter}}));
               })
         .PropCtx("Menu",
                  [](TForm& c, const DfmValue& v, DfmContext& ctx) {
@@ -229,7 +222,11 @@ void RegisterStandardClasses() {
                          c.Menu = menu;
                      });
                  })
-        .Prop("Icon.Data", [](TForm& c, const DfmValue& v) { LoadPicture(*c.Icon, v); c.IconChanged(); })
+        .Prop("Icon.Data",
+              [](TForm& c, const DfmValue& v) {
+                  LoadPicture(*c.Icon, v);
+                  c.IconChanged();
+              })
         // Settings of the form designer that change nothing on this platform.
         .Prop("PixelsPerInch", [](TForm& /*c*/, const DfmValue& v) { (void)v.Int(); })
         .Prop("TextHeight", [](TForm& /*c*/, const DfmValue& v) { (void)v.Int(); })

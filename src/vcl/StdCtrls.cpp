@@ -16,7 +16,9 @@ namespace vcl {
 
 // ---- TLabel ----
 
-TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 65, 17); }
+TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+    SetBounds(0, 0, 65, 17);
+}
 
 String TLabel::DisplayText() const {
     if (!showAccel_) {
@@ -53,13 +55,15 @@ void TLabel::AdjustBounds() {
                                         LabelFlags(true, showAccel_), text);
         SetBounds(left_, top_, w_, std::max(r.height(), fm.height()) + fm.leading());
     } else {
-        const QRect r = fm.boundingRect(QRect(0, 0, 100000, 100000), LabelFlags(false, showAccel_),
-                                        text);
+        const QRect r =
+            fm.boundingRect(QRect(0, 0, 100000, 100000), LabelFlags(false, showAccel_), text);
         SetBounds(left_, top_, r.width(), fm.lineSpacing());
     }
 }
 
-void TLabel::Loaded() { AdjustBounds(); }
+void TLabel::Loaded() {
+    AdjustBounds();
+}
 
 void TLabel::FontChanged() {
     AdjustBounds();
@@ -189,7 +193,9 @@ void ListBoxWidget::resizeEvent(QResizeEvent* event) {
     UpdateScrollRange();
 }
 
-void ListBoxWidget::scrollContentsBy(int /*dx*/, int /*dy*/) { viewport()->update(); }
+void ListBoxWidget::scrollContentsBy(int /*dx*/, int /*dy*/) {
+    viewport()->update();
+}
 
 TListBox::TListBox(TComponent* AOwner)
     : TWinControl(AOwner), Items(new ListBoxItems(this)), Canvas(new TCanvas),
@@ -225,7 +231,9 @@ void TListBox::SetItemHeight(int v) {
     ItemsChanged();
 }
 
-int TListBox::GetTopIndex() const { return list_->verticalScrollBar()->value(); }
+int TListBox::GetTopIndex() const {
+    return list_->verticalScrollBar()->value();
+}
 
 void TListBox::SetTopIndex(int v) {
     list_->UpdateScrollRange();
@@ -335,7 +343,9 @@ void TButton::SetCaption(const String& v) {
     static_cast<QPushButton*>(Widget())->setText(QString::fromStdString(v));
 }
 
-void TButton::FontChanged() { Widget()->setFont(Font->ToQFont()); }
+void TButton::FontChanged() {
+    Widget()->setFont(Font->ToQFont());
+}
 
 void TButton::Click() {
     // The window's modal result first, so that the handler may still change it.

@@ -13,24 +13,29 @@ class TLabel : public TGraphicControl {
 public:
     explicit TLabel(TComponent* AOwner);
 
-    Property<String> Caption{[this] { return caption_; }, [this](String v) {
+    Property<String> Caption{[this] { return caption_; },
+                             [this](String v) {
                                  caption_ = std::move(v);
                                  AdjustBounds();
                                  Invalidate();
                              }};
-    Property<bool> WordWrap{[this] { return wordWrap_; }, [this](bool v) {
+    Property<bool> WordWrap{[this] { return wordWrap_; },
+                            [this](bool v) {
                                 wordWrap_ = v;
                                 AdjustBounds();
                             }};
-    Property<bool> Transparent{[this] { return transparent_; }, [this](bool v) {
+    Property<bool> Transparent{[this] { return transparent_; },
+                               [this](bool v) {
                                    transparent_ = v;
                                    Invalidate();
                                }};
-    Property<bool> AutoSize{[this] { return autoSize_; }, [this](bool v) {
+    Property<bool> AutoSize{[this] { return autoSize_; },
+                            [this](bool v) {
                                 autoSize_ = v;
                                 AdjustBounds();
                             }};
-    Property<bool> ShowAccelChar{[this] { return showAccel_; }, [this](bool v) {
+    Property<bool> ShowAccelChar{[this] { return showAccel_; },
+                                 [this](bool v) {
                                      showAccel_ = v;
                                      AdjustBounds();
                                  }};
@@ -91,7 +96,8 @@ public:
     Property<int> ItemHeight{[this] { return itemHeight_; }, [this](int v) { SetItemHeight(v); }};
     Property<int> TopIndex{[this] { return GetTopIndex(); }, [this](int v) { SetTopIndex(v); }};
     Property<int> ItemIndex{[this] { return itemIndex_; }, [this](int v) { SetItemIndex(v); }};
-    Property<TListBoxStyle> Style{[this] { return style_; }, [this](TListBoxStyle v) {
+    Property<TListBoxStyle> Style{[this] { return style_; },
+                                  [this](TListBoxStyle v) {
                                       style_ = v;
                                       Invalidate();
                                   }};
@@ -143,7 +149,8 @@ inline constexpr TModalResult mrCancel = 2;
 class TButton : public TWinControl {
 public:
     explicit TButton(TComponent* AOwner);
-    Property<String> Caption{[this] { return caption_; }, [this](const String& v) { SetCaption(v); }};
+    Property<String> Caption{[this] { return caption_; },
+                             [this](const String& v) { SetCaption(v); }};
     Property<TModalResult> ModalResult{[this] { return modalResult_; },
                                        [this](TModalResult v) { modalResult_ = v; }};
     void Click() override;

@@ -31,7 +31,8 @@ Opener& CurrentOpener() {
 }
 
 HINSTANCE Result(int code) {
-    return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(code)); // NOLINT(performance-no-int-to-ptr)
+    return reinterpret_cast<HINSTANCE>(
+        static_cast<std::intptr_t>(code)); // NOLINT(performance-no-int-to-ptr)
 }
 
 constexpr int kFileNotFound = 2;
@@ -39,8 +40,12 @@ constexpr int kNoAssociation = 31;
 constexpr int kDone = 42;
 } // namespace
 
-void SetOpener(Opener opener) { CurrentOpener() = std::move(opener); }
-void ResetOpener() { CurrentOpener() = nullptr; }
+void SetOpener(Opener opener) {
+    CurrentOpener() = std::move(opener);
+}
+void ResetOpener() {
+    CurrentOpener() = nullptr;
+}
 
 HINSTANCE ShellExecuteA(HWND /*window*/, LPCSTR verb, LPCSTR target, LPCSTR /*parameters*/,
                         LPCSTR directory, int show) {
@@ -77,8 +82,10 @@ HINSTANCE ShellExecuteA(HWND /*window*/, LPCSTR verb, LPCSTR target, LPCSTR /*pa
 
 void AssertionFailed(const char* condition, const char* file, int line) {
     const char* slash = std::strrchr(file, '/');
-    std::fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", // NOLINT(cppcoreguidelines-pro-type-vararg)
-                 condition, slash != nullptr ? slash + 1 : file, line);
+    std::fprintf(
+        stderr,
+        "Assertion failed: %s, file %s, line %d\n", // NOLINT(cppcoreguidelines-pro-type-vararg)
+        condition, slash != nullptr ? slash + 1 : file, line);
     std::fflush(stderr);
     std::abort();
 }

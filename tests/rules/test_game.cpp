@@ -86,8 +86,9 @@ TEST_P(Refus, FourOfAColourShowsTheMessageAndChangesNothing) {
     const auto code = jeu.CodeSecret;
     jeu.appels.clear();
     EXPECT_EQ(jeu.EvaluerEssai(), std::nullopt);
-    EXPECT_EQ(jeu.appels, (std::vector<std::string>{
-                              "message Saisie non valide, pas plus de 3 pions d'une même couleur"}));
+    EXPECT_EQ(jeu.appels,
+              (std::vector<std::string>{
+                  "message Saisie non valide, pas plus de 3 pions d'une même couleur"}));
     EXPECT_EQ(jeu.CodeSecret, code);
     EXPECT_EQ(jeu.CouleurPion, (std::array<int, 4>{c, c, c, c}));
 }

@@ -34,7 +34,9 @@ struct CasGraine {
     std::uint32_t graine;
     std::vector<std::string> codes;
 };
-void PrintTo(const CasGraine& c, std::ostream* os) { *os << "seed " << c.graine; }
+void PrintTo(const CasGraine& c, std::ostream* os) {
+    *os << "seed " << c.graine;
+}
 
 class Codes : public ::testing::TestWithParam<CasGraine> {};
 
@@ -49,11 +51,10 @@ TEST_P(Codes, SuccessiveDrawsAreReproducible) {
     EXPECT_EQ(vus, GetParam().codes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Seeds, Codes,
-    ::testing::Values(CasGraine{1, {"2110", "1200", "0112", "2101", "1101"}},
-                      CasGraine{42, {"1210", "2120", "0100", "2001", "0212"}},
-                      CasGraine{0, {"1121", "0211", "2101", "1101", "2200"}}));
+INSTANTIATE_TEST_SUITE_P(Seeds, Codes,
+                         ::testing::Values(CasGraine{1, {"2110", "1200", "0112", "2101", "1101"}},
+                                           CasGraine{42, {"1210", "2120", "0100", "2001", "0212"}},
+                                           CasGraine{0, {"1121", "0211", "2101", "1101", "2200"}}));
 
 TEST(Codes, NeverFourOfAColourAndEveryLegalCodeAppears) {
     folvane::srand(12345);

@@ -17,7 +17,9 @@ struct CasScore {
     const char* essai;
     const char* ligne;
 };
-void PrintTo(const CasScore& c, std::ostream* os) { *os << c.code << " vs " << c.essai; }
+void PrintTo(const CasScore& c, std::ostream* os) {
+    *os << c.code << " vs " << c.essai;
+}
 
 class Score : public ::testing::TestWithParam<CasScore> {};
 

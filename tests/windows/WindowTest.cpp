@@ -18,12 +18,17 @@ QImage Capture(vcl::TForm* form) {
     return form->ClientWidget()->grab().toImage();
 }
 
-QColor Pixel(vcl::TForm* form, int x, int y) { return Capture(form).pixelColor(x, y); }
+QColor Pixel(vcl::TForm* form, int x, int y) {
+    return Capture(form).pixelColor(x, y);
+}
 
-QColor Rgb(vcl::TColor color) { return vcl::ToQColor(color); }
+QColor Rgb(vcl::TColor color) {
+    return vcl::ToQColor(color);
+}
 
 bool Proche(const QColor& a, const QColor& b, int tolerance) {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
@@ -43,7 +48,9 @@ void DoubleCliquer(vcl::TForm* form, int x, int y, Qt::MouseButton bouton) {
     Traiter();
 }
 
-void Traiter() { QCoreApplication::processEvents(); }
+void Traiter() {
+    QCoreApplication::processEvents();
+}
 
 std::vector<Message> MessagesPendant(const std::function<void()>& action) {
     std::vector<Message> textes;

@@ -19,22 +19,26 @@ struct Controle {
     const char* nom;
     const char* classe;
     int left, top, width, height;
-    const char* texte;     // caption, or nullptr when the control has none
-    const char* police;    // font name, or nullptr to skip the font
-    int hauteurPolice;     // font height
+    const char* texte;  // caption, or nullptr when the control has none
+    const char* police; // font name, or nullptr to skip the font
+    int hauteurPolice;  // font height
     TFontStyles style;
     TColor couleurPolice;
-    const char* bulle;     // hint
+    const char* bulle; // hint
     int tag;
     TCursor curseur;
     const char* evenement; // "OnClick"..., or nullptr
     const char* gestion;   // the handler bound to it
 };
-void PrintTo(const Controle& c, std::ostream* os) { *os << c.nom; }
+void PrintTo(const Controle& c, std::ostream* os) {
+    *os << c.nom;
+}
 
 // A label sizes itself to its text in our font, whose letters are a little wider or narrower
 // than the original's: its stored size holds within a few per cent.
-int ToleranceLabel(int taille) { return std::max(3, taille * 6 / 100); }
+int ToleranceLabel(int taille) {
+    return std::max(3, taille * 6 / 100);
+}
 
 String Texte(TComponent* c) {
     if (auto* l = dynamic_cast<TLabel*>(c)) {
@@ -82,19 +86,18 @@ const char* const kBulleSelecteur = "cliquer sur les pièces pour changer la cou
 constexpr TFontStyles kGrasItalique = fsBold | fsItalic;
 
 const Controle kFenetrePrincipale[] = {
-    {"Label1", "TLabel", 39, 464, 252, 26,
-     "Programme réalisé par Théo Marchal avec l'accord de ", "MS Sans Serif", -11, 0,
-     clWindowText, "", 0, crDefault, nullptr, nullptr},
+    {"Label1", "TLabel", 39, 464, 252, 26, "Programme réalisé par Théo Marchal avec l'accord de ",
+     "MS Sans Serif", -11, 0, clWindowText, "", 0, crDefault, nullptr, nullptr},
     {"Image1", "TImage", 58, 4, 217, 48, nullptr, nullptr, 0, 0, 0,
      "cliquer pour voir la solution (= fin du jeu)", 0, crDefault, "OnClick", "Image1Click"},
-    {"Shape1", "TShape", 35, 415, 38, 38, nullptr, nullptr, 0, 0, 0, kBulleSelecteur, 0,
-     crDefault, "OnMouseDown", "Shape1MouseDown"},
-    {"Shape2", "TShape", 86, 415, 38, 38, nullptr, nullptr, 0, 0, 0, kBulleSelecteur, 1,
-     crDefault, "OnMouseDown", "Shape1MouseDown"},
-    {"Shape3", "TShape", 136, 415, 38, 38, nullptr, nullptr, 0, 0, 0, kBulleSelecteur, 2,
-     crDefault, "OnMouseDown", "Shape1MouseDown"},
-    {"Shape4", "TShape", 188, 415, 38, 38, nullptr, nullptr, 0, 0, 0, kBulleSelecteur, 3,
-     crDefault, "OnMouseDown", "Shape1MouseDown"},
+    {"Shape1", "TShape", 35, 415, 38, 38, nullptr, nullptr, 0, 0, 0, kBulleSelecteur, 0, crDefault,
+     "OnMouseDown", "Shape1MouseDown"},
+    {"Shape2", "TShape", 86, 415, 38, 38, nullptr, nullptr, 0, 0, 0, kBulleSelecteur, 1, crDefault,
+     "OnMouseDown", "Shape1MouseDown"},
+    {"Shape3", "TShape", 136, 415, 38, 38, nullptr, nullptr, 0, 0, 0, kBulleSelecteur, 2, crDefault,
+     "OnMouseDown", "Shape1MouseDown"},
+    {"Shape4", "TShape", 188, 415, 38, 38, nullptr, nullptr, 0, 0, 0, kBulleSelecteur, 3, crDefault,
+     "OnMouseDown", "Shape1MouseDown"},
     {"Image2", "TImage", 32, 88, 265, 33, nullptr, nullptr, 0, 0, 0, "", 0, crDefault, "OnClick",
      ""},
     {"Label2", "TLabel", 70, 89, 14, 23, "A", "Arial", -19, kGrasItalique, clWindowText, "", 0,
@@ -113,15 +116,15 @@ const Controle kFenetrePrincipale[] = {
      "BtValiderClick"},
     {"Image4", "TImage", 127, 56, 73, 26, nullptr, nullptr, 0, 0, 0, "Nouvelle partie", 0,
      crDefault, "OnClick", "Nouvellepartie1Click"},
-    {"ListBox1", "TListBox", 32, 111, 265, 298, nullptr, "MS Sans Serif", -11, 0, clWindowText,
-     "", 0, crDefault, "OnDrawItem", "ListBox1DrawItem"},
+    {"ListBox1", "TListBox", 32, 111, 265, 298, nullptr, "MS Sans Serif", -11, 0, clWindowText, "",
+     0, crDefault, "OnDrawItem", "ListBox1DrawItem"},
 };
 
 const Controle kFenetreAPropos[] = {
     {"Bevel1", "TBevel", 0, 0, 378, 178, nullptr, nullptr, 0, 0, 0, "", 0, crDefault, nullptr,
      nullptr},
-    {"Label1", "TLabel", 159, 50, 53, 13, "Version 1.3", "MS Sans Serif", -11, 0, clWindowText,
-     "", 0, crDefault, nullptr, nullptr},
+    {"Label1", "TLabel", 159, 50, 53, 13, "Version 1.3", "MS Sans Serif", -11, 0, clWindowText, "",
+     0, crDefault, nullptr, nullptr},
     {"Label5", "TLabel", 71, 68, 256, 13, "Idée originale de Vorn Games pour l'association REPA",
      "MS Sans Serif", -11, fsUnderline, clBlue, "", 0, crHandPoint, "OnClick", "Label2Click"},
     {"Label2", "TLabel", 106, 84, 166, 13, "(Réfléchir Encore, Puis Agir ;-)) )", "MS Sans Serif",
@@ -133,12 +136,16 @@ const Controle kFenetreAPropos[] = {
 };
 
 class FenetrePrincipale : public ::testing::TestWithParam<Controle> {};
-TEST_P(FenetrePrincipale, ControlAsDescribed) { Verifier(Form1, GetParam()); }
+TEST_P(FenetrePrincipale, ControlAsDescribed) {
+    Verifier(Form1, GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Controls, FenetrePrincipale, ::testing::ValuesIn(kFenetrePrincipale),
                          [](const auto& info) { return std::string(info.param.nom); });
 
 class FenetreAPropos : public ::testing::TestWithParam<Controle> {};
-TEST_P(FenetreAPropos, ControlAsDescribed) { Verifier(Form_a_propos, GetParam()); }
+TEST_P(FenetreAPropos, ControlAsDescribed) {
+    Verifier(Form_a_propos, GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Controls, FenetreAPropos, ::testing::ValuesIn(kFenetreAPropos),
                          [](const auto& info) { return std::string(info.param.nom); });
 

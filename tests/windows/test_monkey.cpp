@@ -66,7 +66,8 @@ public:
         }
         // Rows are numbered by their place: the list only ever grows by one, or is emptied.
         if (n != lignes_ && n != lignes_ + 1 && n != 0) {
-            return "the list went from " + std::to_string(lignes_) + " to " + std::to_string(n) + " rows";
+            return "the list went from " + std::to_string(lignes_) + " to " + std::to_string(n) +
+                   " rows";
         }
         if (!defile_ && Form1->ListBox1->TopIndex() != std::max(0, n - 12)) {
             return "first visible row " + std::to_string(Form1->ListBox1->TopIndex()) + " with " +
@@ -144,16 +145,16 @@ private:
             Cliquer(Form1, 34 + Tirer(261), 113 + Tirer(294), Bouton());
             break;
         case 1: {
-            const int keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
-                                Qt::Key_Home, Qt::Key_End};
+            const int keys[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
+                                Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
             QTest::keyClick(liste, static_cast<Qt::Key>(keys[Tirer(6)]));
             break;
         }
         default: {
             auto* zone = static_cast<QAbstractScrollArea*>(liste);
-            QWheelEvent roue(QPointF(50, 50), zone->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(),
-                             QPoint(0, Tirer(2) == 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier,
-                             Qt::NoScrollPhase, false);
+            QWheelEvent roue(QPointF(50, 50), zone->viewport()->mapToGlobal(QPointF(50, 50)),
+                             QPoint(), QPoint(0, Tirer(2) == 0 ? 120 : -120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(zone->viewport(), &roue);
             break;
         }

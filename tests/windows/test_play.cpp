@@ -36,8 +36,12 @@ QColor Selecteur(int i) {
     return Pixel(Form1, c.x(), c.y());
 }
 
-void Valider() { Cliquer(Form1, 239 + 31, 416 + 18); }
-void Reveler() { Cliquer(Form1, 58 + 100, 4 + 24); }
+void Valider() {
+    Cliquer(Form1, 239 + 31, 416 + 18);
+}
+void Reveler() {
+    Cliquer(Form1, 58 + 100, 4 + 24);
+}
 
 class Partie : public ::testing::Test {
 protected:
@@ -67,7 +71,7 @@ TEST_F(Partie, ValidatingScoresTheGuessAndShowsTheRow) {
         EXPECT_EQ(image.pixelColor(CentreDisque(0, i)), kCouleurs["0120"[i] - '0']) << "disc " << i;
     }
     EXPECT_GT(ColonnesEncrees(image, QRect(34 + 5, 113 + 4, 25, 13)), 8);   // "001"
-    EXPECT_GT(ColonnesEncrees(image, QRect(34 + 200, 113 + 4, 30, 13)), 3);  // "5"
+    EXPECT_GT(ColonnesEncrees(image, QRect(34 + 200, 113 + 4, 30, 13)), 3); // "5"
     // The button is back where it stands.
     EXPECT_EQ(Form1->Image3->Top(), 416);
 }
@@ -76,7 +80,8 @@ TEST_F(Partie, FourOfAColourIsRefusedAfterThePressWithTheMessage) {
     Composer({1, 1, 1, 1});
     const auto messages = MessagesPendant(Valider);
     EXPECT_EQ(messages, (std::vector<Message>{
-                            {Application->Title, "Saisie non valide, pas plus de 3 pions d'une même couleur"}}));
+                            {Application->Title,
+                             "Saisie non valide, pas plus de 3 pions d'une même couleur"}}));
     EXPECT_TRUE(Lignes().empty());
     EXPECT_EQ(Form1->Image3->Top(), 416);
     for (int i = 0; i < 4; ++i) {
@@ -147,7 +152,9 @@ struct CasLigne {
     std::array<int, 4> disques; // colour index, or -1 for no disc
     bool suffixe;
 };
-void PrintTo(const CasLigne& c, std::ostream* os) { *os << '"' << c.texte << '"'; }
+void PrintTo(const CasLigne& c, std::ostream* os) {
+    *os << '"' << c.texte << '"';
+}
 
 class Ligne : public Partie, public ::testing::WithParamInterface<CasLigne> {};
 
@@ -157,7 +164,8 @@ TEST_P(Ligne, PaintedFromItsTextAlone) {
     const QImage image = Capture(Form1);
     const QColor fond = Rgb(clBtnFace);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(image.pixelColor(CentreDisque(0, i)), c.disques[i] < 0 ? fond : kCouleurs[c.disques[i]])
+        EXPECT_EQ(image.pixelColor(CentreDisque(0, i)),
+                  c.disques[i] < 0 ? fond : kCouleurs[c.disques[i]])
             << "disc " << i;
     }
     EXPECT_GT(ColonnesEncrees(image, QRect(34 + 5, 113 + 4, 25, 13)), 8);
@@ -168,15 +176,16 @@ TEST_P(Ligne, PaintedFromItsTextAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Ligne,
-    ::testing::Values(CasLigne{"Try", "0120,3", {0, 1, 2, 0}, true},
-                      CasLigne{"Win", "0120,gagné", {0, 1, 2, 0}, true},
-                      CasLigne{"Reveal", "2201,solution", {2, 2, 0, 1}, true},
-                      // What play never writes is painted as far as it can be, and no further.
-                      CasLigne{"NotDigits", "9x/3,2", {-1, -1, -1, -1}, true},
-                      CasLigne{"Short", "21", {2, 1, -1, -1}, false},
-                      CasLigne{"NoComma", "0120", {0, 1, 2, 0}, false},
-                      CasLigne{"Empty", "", {-1, -1, -1, -1}, false},
-                      CasLigne{"LongSuffix", "1,une suite bien plus longue que solution", {1, -1, -1, -1}, true}),
+    ::testing::Values(
+        CasLigne{"Try", "0120,3", {0, 1, 2, 0}, true},
+        CasLigne{"Win", "0120,gagné", {0, 1, 2, 0}, true},
+        CasLigne{"Reveal", "2201,solution", {2, 2, 0, 1}, true},
+        // What play never writes is painted as far as it can be, and no further.
+        CasLigne{"NotDigits", "9x/3,2", {-1, -1, -1, -1}, true},
+        CasLigne{"Short", "21", {2, 1, -1, -1}, false},
+        CasLigne{"NoComma", "0120", {0, 1, 2, 0}, false},
+        CasLigne{"Empty", "", {-1, -1, -1, -1}, false},
+        CasLigne{"LongSuffix", "1,une suite bien plus longue que solution", {1, -1, -1, -1}, true}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 using PartieDeathTest = Partie;
@@ -185,8 +194,9 @@ TEST_F(PartieDeathTest, ARowThatDoesNotExistStopsTheProgramNamingTheUnitAndLine)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     Reveler();
     TRect rect{0, 0, 261, 24};
-    EXPECT_DEATH(Form1->ListBox1DrawItem(Form1->ListBox1, 1, rect, 0),
-                 "Assertion failed: Index >= 0 && Index < Lb->Items->Count, file Unit1\\.cpp, line [0-9]+");
+    EXPECT_DEATH(
+        Form1->ListBox1DrawItem(Form1->ListBox1, 1, rect, 0),
+        "Assertion failed: Index >= 0 && Index < Lb->Items->Count, file Unit1\\.cpp, line [0-9]+");
     EXPECT_DEATH(Form1->ListBox1DrawItem(Form1->ListBox1, -1, rect, 0), "Unit1\\.cpp");
 }
 
@@ -199,7 +209,8 @@ TEST_F(Partie, NumbersKeepAllTheirDigitsPastNineHundredAndNinetyNine) {
     // The last two visible rows are 999 and 1000: the second number is wider.
     const int rang999 = 998 - Form1->ListBox1->TopIndex;
     const int large999 = ColonnesEncrees(image, QRect(34 + 5, 113 + rang999 * 24 + 4, 30, 13));
-    const int large1000 = ColonnesEncrees(image, QRect(34 + 5, 113 + (rang999 + 1) * 24 + 4, 30, 13));
+    const int large1000 =
+        ColonnesEncrees(image, QRect(34 + 5, 113 + (rang999 + 1) * 24 + 4, 30, 13));
     EXPECT_GT(large1000, large999);
 }
 
@@ -308,10 +319,12 @@ TEST_F(Partie, TheAboutWindowsLinkWorksWhileItIsModal) {
 
 void Poster(TControl* control, QPoint p, Qt::MouseButton bouton = Qt::LeftButton) {
     QWidget* w = control->Widget();
-    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, QPointF(p), w->mapToGlobal(QPointF(p)),
-                                                   bouton, bouton, Qt::NoModifier));
-    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(p), w->mapToGlobal(QPointF(p)),
-                                                   bouton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, QPointF(p),
+                                                   w->mapToGlobal(QPointF(p)), bouton, bouton,
+                                                   Qt::NoModifier));
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(p),
+                                                   w->mapToGlobal(QPointF(p)), bouton, Qt::NoButton,
+                                                   Qt::NoModifier));
 }
 
 TEST_F(Partie, ClicksDuringThePressAnimationAreHandledSoundly) {

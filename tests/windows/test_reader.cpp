@@ -87,8 +87,8 @@ TEST(Reader, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
                              "end\n",
                              "Essai.dfm", "TFormEssai");
     const auto messages = fenetres::MessagesPendant([&form] { form.Label1->Click(); });
-    EXPECT_EQ(messages, (std::vector<fenetres::Message>{
-                            {Application->Title, "Le pion est introuvable."}}));
+    EXPECT_EQ(messages,
+              (std::vector<fenetres::Message>{{Application->Title, "Le pion est introuvable."}}));
     // And the next command works as ever.
     form.Label1->OnClick = [&form](TObject* s) { form.Label1Click(s); };
     form.Label1->Click();
@@ -100,7 +100,9 @@ struct CasErreur {
     const char* texte;
     const char* erreur;
 };
-void PrintTo(const CasErreur& c, std::ostream* os) { *os << c.nom; }
+void PrintTo(const CasErreur& c, std::ostream* os) {
+    *os << c.nom;
+}
 
 class DescriptionCassee : public ::testing::TestWithParam<CasErreur> {};
 
@@ -111,13 +113,16 @@ TEST_P(DescriptionCassee, FailsNamingTheLineAndTheWord) {
 const CasErreur kCas[] = {
     {"UnknownClass", "object E: TFormEssai\n  object Label1: TLabell\n  end\nend\n",
      "Essai.dfm(2): unknown class 'TLabell'"},
-    {"UnknownProperty", "object E: TFormEssai\n  object Label1: TLabel\n    Captoin = 'x'\n  end\nend\n",
+    {"UnknownProperty",
+     "object E: TFormEssai\n  object Label1: TLabel\n    Captoin = 'x'\n  end\nend\n",
      "Essai.dfm(3): unknown property 'Captoin' of TLabel"},
-    {"PropertyOfAnotherClass", "object E: TFormEssai\n  object Shape1: TShape\n    Caption = 'x'\n  end\nend\n",
+    {"PropertyOfAnotherClass",
+     "object E: TFormEssai\n  object Shape1: TShape\n    Caption = 'x'\n  end\nend\n",
      "Essai.dfm(3): unknown property 'Caption' of TShape"},
     {"WrongKindOfValue", "object E: TFormEssai\n  Left =\n    'douze'\nend\n",
      "Essai.dfm(3): an integer is expected, not 'douze' for 'Left'"},
-    {"UnknownIdentifier", "object E: TFormEssai\n  object Shape1: TShape\n    Shape = stOval\n  end\nend\n",
+    {"UnknownIdentifier",
+     "object E: TFormEssai\n  object Shape1: TShape\n    Shape = stOval\n  end\nend\n",
      "Essai.dfm(3): unknown value stOval for 'Shape'"},
     {"UnknownColour", "object E: TFormEssai\n  Color = clPink\nend\n",
      "Essai.dfm(2): unknown colour clPink for 'Color'"},
@@ -125,7 +130,8 @@ const CasErreur kCas[] = {
      "Essai.dfm(2): unknown font style fsWide for 'Font.Style'"},
     {"NotABoolean", "object E: TFormEssai\n  ShowHint = Yes\nend\n",
      "Essai.dfm(2): True or False is expected, not Yes for 'ShowHint'"},
-    {"UnknownHandler", "object E: TFormEssai\n  object Label1: TLabel\n    OnClick = Label1Clic\n  end\nend\n",
+    {"UnknownHandler",
+     "object E: TFormEssai\n  object Label1: TLabel\n    OnClick = Label1Clic\n  end\nend\n",
      "Essai.dfm(3): unknown handler 'Label1Clic'"},
     {"HandlerOfTheWrongKind",
      "object E: TFormEssai\n  object Label1: TLabel\n    OnClick = Shape1MouseDown\n  end\nend\n",
@@ -153,8 +159,7 @@ const CasErreur kCas[] = {
      "Essai.dfm(2): unexpected character '@'"},
     {"TextAfterTheEnd", "object E: TFormEssai\nend\nend\n",
      "Essai.dfm(3): unexpected 'end' after the last end"},
-    {"UnknownPicture",
-     "object E: TFormEssai\n  Icon.Data = 'absent.png'\nend\n",
+    {"UnknownPicture", "object E: TFormEssai\n  Icon.Data = 'absent.png'\nend\n",
      "Essai.dfm(2): no picture 'absent.png' in the program for 'Icon.Data'"},
     {"UnknownReference", "object E: TFormEssai\n  Menu = MainMenu9\nend\n",
      "Essai.dfm(2): unknown component 'MainMenu9'"},
@@ -162,7 +167,8 @@ const CasErreur kCas[] = {
      "object E: TFormEssai\n  Menu = Label1\n  object Label1: TLabel\n  end\nend\n",
      "Essai.dfm(2): not a main menu ('Label1')"},
     {"ControlInsideALabel",
-     "object E: TFormEssai\n  object Label1: TLabel\n    object Shape1: TShape\n    end\n  end\nend\n",
+     "object E: TFormEssai\n  object Label1: TLabel\n    object Shape1: TShape\n    end\n  "
+     "end\nend\n",
      "Essai.dfm(3): 'Shape1' (TShape) cannot be placed in 'Label1'"},
     {"AbstractClass", "object E: TFormEssai\n  object Label1: TControl\n  end\nend\n",
      "Essai.dfm(2): class 'TControl' cannot be placed"},
