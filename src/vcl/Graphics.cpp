@@ -10,6 +10,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QStaticText>
+
+#include <map>
+#include <tuple>
 
 namespace vcl {
 
@@ -150,8 +154,22 @@ QFont TFont::ToQFont() const {
 
 // ---- canvas ----
 
+// What a canvas keeps from one drawing to the next: the font it last made, with its metrics,
+// the texts it laid out in that font, and the discs it drew. Rows of the history are painted
+// again and again with the same few fonts, texts and discs.
+struct TCanvas::Cache {
+    String name;
+    int height = 0;
+    TFontStyles style = 0xFF;
+    QFont font;
+    QFontMetrics metrics{QFont()};
+    std::map<String, QStaticText> texts;
+    std::map<std::tuple<int, int, QRgb, QRgb, bool>, QImage> discs;
+};
+
 TCanvas::TCanvas()
-    : Font(new TFont), Brush(new TBrush), Pen(new TPen), font_(Font), brush_(Brush), pen_(Pen) {
+    : Font(new TFont), Brush(new TBrush), Pen(new TPen), cache_(std::make_unique<Cache>()),
+      font_(Font), brush_(Brush), pen_(Pen) {
     // As on the original, a changed brush sets the text background again at the next drawing:
     // opaque in the brush colour for a solid brush.
     Brush->OnChange = [this] { brushDirty_ = true; };
@@ -175,6 +193,20 @@ void TCanvas::RealizeBrush() {
     }
 }
 
+const QFont& TCanvas::CurrentFont() {
+    Cache& c = *cache_;
+    const String& name = Font->Name;
+    if (c.height != Font->Height || c.style != Font->Style || c.name != name) {
+        c.name = name;
+        c.height = Font->Height;
+        c.style = Font->Style;
+        c.font = Font->ToQFont();
+        c.metrics = QFontMetrics(c.font);
+        c.texts.clear();
+    }
+    return c.font;
+}
+
 void TCanvas::FillRect(const TRect& r) {
     if (painter_ == nullptr) {
         return;
@@ -190,24 +222,38 @@ void TCanvas::TextOut(int x, int y, const String& text) {
         return;
     }
     RealizeBrush();
-    const QString s = QString::fromStdString(text);
-    const QFont f = Font->ToQFont();
-    const QFontMetrics fm(f);
+    const QFont& f = CurrentFont();
+    const QFontMetrics& fm = cache_->metrics;
+    auto& texts = cache_->texts;
+    auto it = texts.find(text);
+    if (it == texts.end()) {
+        if (texts.size() > 512) {
+            texts.clear();
+        }
+        QStaticText laidOut(QString::fromStdString(text));
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+        laidOut.prepare(QTransform(), f);
+        it = texts.emplace(text, laidOut).first;
+    }
     if (bkMode_ == OPAQUE && Brush->Style == bsSolid) {
-        painter_->fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()),
+        painter_->fillRect(QRect(x, y, static_cast<int>(it->second.size().width()), fm.height()),
                            ToQColor(Brush->Color));
     }
     painter_->setFont(f);
     painter_->setPen(ToQColor(Font->Color));
-    painter_->drawText(QPoint(x, y + fm.ascent()), s);
+    // A static text's origin is its top-left corner, as the original's text origin is.
+    painter_->drawStaticText(QPoint(x, y), it->second);
 }
 
-int TCanvas::TextWidth(const String& text) const {
-    return QFontMetrics(Font->ToQFont()).horizontalAdvance(QString::fromStdString(text));
+int TCanvas::TextWidth(const String& text) {
+    CurrentFont();
+    return cache_->metrics.horizontalAdvance(QString::fromStdString(text));
 }
 
-int TCanvas::TextHeight(const String& /*text*/) const {
-    return QFontMetrics(Font->ToQFont()).height();
+int TCanvas::TextHeight(const String& /*text*/) {
+    CurrentFont();
+    return cache_->metrics.height();
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
@@ -216,19 +262,32 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     }
     RealizeBrush();
     // The box's right and bottom edges are exclusive: the ellipse covers x1..x2-1, y1..y2-1.
-    if (x2 - x1 < 1 || y2 - y1 < 1) {
+    const int w = x2 - x1;
+    const int h = y2 - y1;
+    if (w < 1 || h < 1) {
         return;
     }
-    painter_->save();
-    painter_->setRenderHint(QPainter::Antialiasing, false);
-    painter_->setBrush(Brush->Style == bsSolid ? QBrush(ToQColor(Brush->Color)) : QBrush());
-    if (Pen->Style == psClear) {
-        painter_->setPen(Qt::NoPen);
-    } else {
-        painter_->setPen(QPen(ToQColor(Pen->Color), 0));
+    const bool filled = Brush->Style == bsSolid;
+    const QColor brush = ToQColor(Brush->Color);
+    const QColor pen = Pen->Style == psClear ? QColor(Qt::transparent) : ToQColor(Pen->Color);
+    auto& discs = cache_->discs;
+    const auto key = std::make_tuple(w, h, filled ? brush.rgba() : 0U, pen.rgba(), filled);
+    auto it = discs.find(key);
+    if (it == discs.end()) {
+        if (discs.size() > 64) {
+            discs.clear();
+        }
+        QImage disc(w, h, QImage::Format_ARGB32_Premultiplied);
+        disc.fill(Qt::transparent);
+        QPainter p(&disc);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setBrush(filled ? QBrush(brush) : QBrush());
+        p.setPen(Pen->Style == psClear ? QPen(Qt::NoPen) : QPen(pen, 0));
+        p.drawEllipse(QRect(0, 0, w - 1, h - 1));
+        p.end();
+        it = discs.emplace(key, disc).first;
     }
-    painter_->drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
-    painter_->restore();
+    painter_->drawImage(QPoint(x1, y1), it->second);
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {

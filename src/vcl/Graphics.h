@@ -221,8 +221,8 @@ public:
     void Ellipse(int x1, int y1, int x2, int y2);
     void Rectangle(int x1, int y1, int x2, int y2);
     void DrawFocusRect(const TRect& r);
-    [[nodiscard]] int TextWidth(const String& text) const;
-    [[nodiscard]] int TextHeight(const String& text) const;
+    [[nodiscard]] int TextWidth(const String& text);
+    [[nodiscard]] int TextHeight(const String& text);
 
     // Text background: transparent (1) or opaque in the brush colour (2), as SetBkMode sets it.
     void SetBackgroundMode(int mode) { bkMode_ = mode; }
@@ -235,7 +235,11 @@ public:
 
 private:
     void RealizeBrush();
+    // The toolkit font of Font, made again only when its name, height or style change.
+    const QFont& CurrentFont();
 
+    struct Cache;
+    std::unique_ptr<Cache> cache_;
     std::unique_ptr<TFont> font_;
     std::unique_ptr<TBrush> brush_;
     std::unique_ptr<TPen> pen_;
