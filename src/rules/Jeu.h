@@ -8,6 +8,7 @@
 #include "Couleurs.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,13 +28,13 @@ inline constexpr std::string_view MessageSaisieInvalide =
 inline constexpr std::string_view SuffixeGagne = "gagné";
 inline constexpr std::string_view SuffixeSolution = "solution";
 
-// The value of a guess against a code (each four colour digits): 2 points for every peg of the
+namespace detail {
+
+// The value of a guess against a code (each four characters): 2 points for every peg of the
 // right colour in the right place, then 1 point for every further guess peg whose colour a code
 // peg not yet counted holds elsewhere.
-// Inline: it is the inner step of every search over codes.
-constexpr int ValeurEssai(std::string_view essai, std::string_view code) {
-    // One bit a position: set while that guess peg or code peg is still to be counted. Written
-    // without branches, since a search over codes scores guesses by the thousand.
+constexpr int ValeurDeuxPasses(std::string_view essai, std::string_view code) {
+    // One bit a position: set while that guess peg or code peg is still to be counted.
     unsigned essaiLibre = 0;
     unsigned codeLibre = 0;
     int valeur = 0;
@@ -55,6 +56,53 @@ constexpr int ValeurEssai(std::string_view essai, std::string_view code) {
         codeLibre &= ~(candidats & (0U - candidats)); // the first of them is spent
     }
     return valeur;
+}
+
+// The place of four colour digits among the 81 combinations, or -1 if one is no colour digit.
+constexpr int RangPions(std::string_view pions) {
+    const auto chiffre = [&pions](std::size_t i) {
+        return static_cast<unsigned>(static_cast<unsigned char>(pions[i])) - '0';
+    };
+    const unsigned a = chiffre(0);
+    const unsigned b = chiffre(1);
+    const unsigned c = chiffre(2);
+    const unsigned d = chiffre(3);
+    const bool chiffres = (a < 3U) & (b < 3U) & (c < 3U) & (d < 3U);
+    return chiffres ? static_cast<int>(a * 27U + b * 9U + c * 3U + d) : -1;
+}
+
+inline constexpr int NombreCombinaisons = 81;
+
+// Every value of every guess against every code, worked out once by the two passes while the
+// game is compiled: a search over codes scores guesses by the thousand.
+inline constexpr auto TableValeurs = [] {
+    std::array<std::uint8_t, NombreCombinaisons * NombreCombinaisons> table{};
+    std::array<char, NombrePions> essai{};
+    std::array<char, NombrePions> code{};
+    for (int g = 0; g < NombreCombinaisons; ++g) {
+        for (int c = 0; c < NombreCombinaisons; ++c) {
+            for (int i = NombrePions - 1, vg = g, vc = c; i >= 0; --i, vg /= 3, vc /= 3) {
+                essai[static_cast<std::size_t>(i)] = ChiffreCouleur(vg % 3);
+                code[static_cast<std::size_t>(i)] = ChiffreCouleur(vc % 3);
+            }
+            table[static_cast<std::size_t>(g * NombreCombinaisons + c)] = static_cast<std::uint8_t>(
+                ValeurDeuxPasses(std::string_view(essai.data(), NombrePions),
+                                 std::string_view(code.data(), NombrePions)));
+        }
+    }
+    return table;
+}();
+
+} // namespace detail
+
+// The value of a guess against a code, each four colour digits (see ValeurDeuxPasses).
+constexpr int ValeurEssai(std::string_view essai, std::string_view code) {
+    const int g = detail::RangPions(essai);
+    const int c = detail::RangPions(code);
+    if (g < 0 || c < 0) {
+        return detail::ValeurDeuxPasses(essai, code);
+    }
+    return detail::TableValeurs[static_cast<std::size_t>(g * detail::NombreCombinaisons + c)];
 }
 
 // The text of a history row: "0120,3" for a try, "0120,gagné" for a value of 8, "2201,solution"
