@@ -268,6 +268,22 @@ TEST_F(Partie, AMissingRulesDocumentOpensNothingAndSaysNothing) {
     EXPECT_TRUE(Ouvertures().empty());
 }
 
+TEST_F(Partie, WithNoProgramForDocumentsOrMailNothingIsReportedAndPlayGoesOn) {
+    int demandes = 0;
+    SetOpener([&demandes](const std::string& /*url*/, int /*show*/) {
+        ++demandes;
+        return false; // the desktop has nothing for PDF files nor for mail
+    });
+    const auto messages = MessagesPendant([] {
+        Form1->Rgledujeu1->Action()->trigger();
+        Cliquer(Form1, 54 + 20, 477 + 6);
+    });
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(demandes, 2);
+    Valider();
+    EXPECT_EQ(Lignes().size(), 1U);
+}
+
 // Records the colour a label is painted in, each time it is painted.
 class Peintures : public QObject {
 public:
