@@ -5,6 +5,30 @@
 
 namespace folvane {
 
+namespace detail {
+
+const std::array<std::uint8_t, NombreCombinaisons* NombreCombinaisons> TableValeurs = [] {
+    std::array<std::uint8_t, NombreCombinaisons * NombreCombinaisons> table{};
+    std::array<char, NombrePions> essai{};
+    std::array<char, NombrePions> code{};
+    for (std::size_t g = 0; g < NombreCombinaisons; ++g) {
+        for (std::size_t c = 0; c < NombreCombinaisons; ++c) {
+            std::size_t vg = g;
+            std::size_t vc = c;
+            for (std::size_t i = NombrePions; i-- > 0; vg /= 3, vc /= 3) {
+                essai[i] = ChiffreCouleur(static_cast<int>(vg % 3));
+                code[i] = ChiffreCouleur(static_cast<int>(vc % 3));
+            }
+            table[g * NombreCombinaisons + c] = static_cast<std::uint8_t>(
+                ValeurDeuxPasses(std::string_view(essai.data(), NombrePions),
+                                 std::string_view(code.data(), NombrePions)));
+        }
+    }
+    return table;
+}();
+
+} // namespace detail
+
 namespace {
 std::string Ligne(std::string_view pions, std::string_view suffixe) {
     std::string ligne(pions.substr(0, NombrePions));

@@ -71,38 +71,23 @@ constexpr int RangPions(std::string_view pions) {
     return chiffres ? static_cast<int>(a * 27U + b * 9U + c * 3U + d) : -1;
 }
 
-inline constexpr int NombreCombinaisons = 81;
+inline constexpr std::size_t NombreCombinaisons = 81;
 
-// Every value of every guess against every code, worked out once by the two passes while the
-// game is compiled: a search over codes scores guesses by the thousand.
-inline constexpr auto TableValeurs = [] {
-    std::array<std::uint8_t, NombreCombinaisons * NombreCombinaisons> table{};
-    std::array<char, NombrePions> essai{};
-    std::array<char, NombrePions> code{};
-    for (int g = 0; g < NombreCombinaisons; ++g) {
-        for (int c = 0; c < NombreCombinaisons; ++c) {
-            for (int i = NombrePions - 1, vg = g, vc = c; i >= 0; --i, vg /= 3, vc /= 3) {
-                essai[static_cast<std::size_t>(i)] = ChiffreCouleur(vg % 3);
-                code[static_cast<std::size_t>(i)] = ChiffreCouleur(vc % 3);
-            }
-            table[static_cast<std::size_t>(g * NombreCombinaisons + c)] = static_cast<std::uint8_t>(
-                ValeurDeuxPasses(std::string_view(essai.data(), NombrePions),
-                                 std::string_view(code.data(), NombrePions)));
-        }
-    }
-    return table;
-}();
+// Every value of every guess against every code, worked out by the two passes when the game
+// starts: a search over codes scores guesses by the thousand.
+extern const std::array<std::uint8_t, NombreCombinaisons * NombreCombinaisons> TableValeurs;
 
 } // namespace detail
 
 // The value of a guess against a code, each four colour digits (see ValeurDeuxPasses).
-constexpr int ValeurEssai(std::string_view essai, std::string_view code) {
+inline int ValeurEssai(std::string_view essai, std::string_view code) {
     const int g = detail::RangPions(essai);
     const int c = detail::RangPions(code);
     if (g < 0 || c < 0) {
         return detail::ValeurDeuxPasses(essai, code);
     }
-    return detail::TableValeurs[static_cast<std::size_t>(g * detail::NombreCombinaisons + c)];
+    return detail::TableValeurs[static_cast<std::size_t>(g) * detail::NombreCombinaisons +
+                                static_cast<std::size_t>(c)];
 }
 
 // The text of a history row: "0120,3" for a try, "0120,gagné" for a value of 8, "2201,solution"

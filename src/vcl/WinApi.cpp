@@ -30,9 +30,10 @@ Opener& CurrentOpener() {
     return opener;
 }
 
+// The original returns its result code in the shape of an instance handle.
 HINSTANCE Result(int code) {
-    return reinterpret_cast<HINSTANCE>(
-        static_cast<std::intptr_t>(code)); // NOLINT(performance-no-int-to-ptr)
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(code));
 }
 
 constexpr int kFileNotFound = 2;
