@@ -4,13 +4,19 @@
 
 #include <string>
 
-int main(int argc, char* argv[]) {
-    vcl::TApplication application(argc, argv);
+namespace vcl {
+
+int RunWinMain(int argc, char* argv[], const std::function<void()>& applicationMade) {
+    TApplication application(argc, argv);
+    if (applicationMade) {
+        applicationMade();
+    }
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
-        commandLine +=
-            (i > 1 ? " " : "") +
-            std::string(argv[i]); // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+        commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
     }
-    return WinMain(nullptr, nullptr, commandLine.data(), vcl::SW_SHOWNORMAL);
+    return WinMain(nullptr, nullptr, commandLine.data(), SW_SHOWNORMAL);
 }
+
+} // namespace vcl

@@ -42,6 +42,10 @@ using Opener = std::function<bool(const std::string& url, int show)>;
 void SetOpener(Opener opener);
 void ResetOpener();
 
+// Makes the application object from the process's arguments, runs `applicationMade` if given,
+// then the game's WinMain, and returns what it returns.
+int RunWinMain(int argc, char* argv[], const std::function<void()>& applicationMade = {});
+
 // Stops the program with the message when a precondition does not hold, in every build type.
 [[noreturn]] void AssertionFailed(const char* condition, const char* file, int line);
 
