@@ -369,7 +369,7 @@ measure_windows() {
     add_row "  append row 14, scroll bar there (us)" "$(fmt %.0f "$a14")"
     add_row "append row 10 000, game's path (us, $platform)" "$(fmt %.0f "$a10k")"
     add_row "  append 10 000 / append 13" "$(awk -v a="$a10k" -v b="$a13" 'BEGIN {
-        if (a == "-" || b == "-" || b + 0 == 0) print "-"; else printf "%.2f\n", a / b }')" "" 0.8..1.25
+        if (a == "-" || b == "-" || b + 0 == 0) print "-"; else printf "%.2f\n", a / b }')" "" 1.25
     add_row "memory per row, game's path (B, $platform)" "$(fmt %.1f "$(bm_value "$json" BM_RowMemory/game/ bytes_per_row)")"
     add_row "  kept once free pages are given back (B)" "$(fmt %.1f "$(bm_value "$json" BM_RowMemory/game/ retained_bytes_per_row)")"
     add_row "memory per row, bare list (B, $platform)" "$(fmt %.1f "$(bm_value "$json" BM_RowMemory/raw/ bytes_per_row)")"

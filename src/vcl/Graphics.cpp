@@ -311,21 +311,11 @@ void TCanvas::DrawFocusRect(const TRect& r) {
     painter_->save();
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    const int right = r.Right - 1;
-    const int bottom = r.Bottom - 1;
-    painter_->setPen(QColor(255, 255, 255));
-    for (int x = r.Left; x <= right; x += 2) {
-        painter_->drawPoint(x, r.Top);
-        if (bottom != r.Top) {
-            painter_->drawPoint(x, bottom);
-        }
-    }
-    for (int y = r.Top + 2; y < bottom; y += 2) {
-        painter_->drawPoint(r.Left, y);
-        if (right != r.Left) {
-            painter_->drawPoint(right, y);
-        }
-    }
+    QPen dots(QColor(255, 255, 255), 0);
+    dots.setDashPattern({1.0, 1.0});
+    painter_->setPen(dots);
+    painter_->setBrush(Qt::NoBrush);
+    painter_->drawRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
     painter_->restore();
 }
 
