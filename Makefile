@@ -42,8 +42,10 @@ bench: build
 clean:
 	rm -rf $(BUILD)
 
-# Static checks over the game's sources: clang-tidy (.clang-tidy) and cppcheck.
+# Static checks over the game's sources: formatting (.clang-format), clang-tidy (.clang-tidy)
+# and cppcheck.
 lint: build
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 	run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) '$(CURDIR)/src/' >$(BUILD)/clang-tidy.log 2>&1 || { grep -E 'warning:|error:' $(BUILD)/clang-tidy.log; exit 1; }
 	cppcheck --enable=warning,performance,portability --std=c++20 --error-exitcode=1 --inline-suppr \
 	  --quiet --suppress=missingIncludeSystem -j $(JOBS) \

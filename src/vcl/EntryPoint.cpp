@@ -1,4 +1,6 @@
 // The program's main: the layer's entry, as the original platform's runtime calls WinMain.
 #include "WinApi.h"
 
-int main(int argc, char* argv[]) { return vcl::RunWinMain(argc, argv); }
+int main(int argc, char* argv[]) {
+    return vcl::RunWinMain(argc, argv);
+}
