@@ -178,11 +178,8 @@ public:
     using Exception::Exception;
 };
 
-// What the reader passes to setters: the form being loaded, for references and pictures.
-class TForm;
+// What the reader passes to setters that name another component of the description.
 struct DfmContext {
-    TForm* form = nullptr;
-    String description;
     // Runs once the whole description is read (references to controls declared later).
     std::function<void(int line, String name, std::function<void(TComponent*)>)> reference;
 };

@@ -199,8 +199,6 @@ class Reader {
 public:
     Reader(TForm& form, const String& text, const String& description, String className)
         : form_(form), lexer_(text, description), className_(std::move(className)) {
-        ctx_.form = &form;
-        ctx_.description = description;
         ctx_.reference = [this](int line, String name, std::function<void(TComponent*)> apply) {
             fixups_.push_back({line, std::move(name), std::move(apply)});
         };

@@ -279,8 +279,7 @@ void TListBox::MoveCaret(int delta, bool page, bool toEnd, bool toStart) {
     Click();
 }
 
-void TListBox::DrawItem(QPainter& painter, int index, TRect rect, TOwnerDrawState state) {
-    (void)painter;
+void TListBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
     const bool selected = (state & odSelected) != 0;
     // What the list sets up before its owner draws, as the original does.
     Canvas->Font->Assign(*Font);
@@ -313,7 +312,7 @@ void TListBox::PaintRows(QPainter& painter) {
             TOwnerDrawState state = 0;
             state |= i == itemIndex_ ? odSelected : 0;
             state |= focused && i == caret ? odFocused : 0;
-            DrawItem(painter, i, rect, state);
+            DrawItem(i, rect, state);
             bottom = rect.Bottom;
         }
     });

@@ -127,7 +127,7 @@ private:
     [[nodiscard]] int GetTopIndex() const;
     void SetTopIndex(int v);
     void SetItemIndex(int v);
-    void DrawItem(QPainter& painter, int index, TRect rect, TOwnerDrawState state);
+    void DrawItem(int index, TRect rect, TOwnerDrawState state);
 
     ListBoxWidget* list_;
     std::unique_ptr<TStrings> items_;
