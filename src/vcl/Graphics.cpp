@@ -29,7 +29,7 @@ std::uint32_t ColorToRGB(TColor color) {
     if ((value & 0xFF000000U) == 0) {
         return value;
     }
-    const QPalette palette = QGuiApplication::palette();
+    QPalette::ColorGroup group = QPalette::Active;
     QPalette::ColorRole role = QPalette::Window;
     switch (value & 0xFFU) {
     case 5:
@@ -48,10 +48,9 @@ std::uint32_t ColorToRGB(TColor color) {
         role = QPalette::Dark;
         break;
     case 17:
-        return static_cast<std::uint32_t>(
-            RGBColor(palette.color(QPalette::Disabled, QPalette::Text).red(),
-                     palette.color(QPalette::Disabled, QPalette::Text).green(),
-                     palette.color(QPalette::Disabled, QPalette::Text).blue()));
+        group = QPalette::Disabled;
+        role = QPalette::Text;
+        break;
     case 18:
         role = QPalette::ButtonText;
         break;
@@ -68,7 +67,7 @@ std::uint32_t ColorToRGB(TColor color) {
         role = QPalette::Window;
         break;
     }
-    const QColor c = palette.color(QPalette::Active, role);
+    const QColor c = QGuiApplication::palette().color(group, role);
     return static_cast<std::uint32_t>(RGBColor(c.red(), c.green(), c.blue()));
 }
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -74,6 +75,26 @@ TEST_F(Partie, ValidatingScoresTheGuessAndShowsTheRow) {
     EXPECT_GT(ColonnesEncrees(image, QRect(34 + 200, 113 + 4, 30, 13)), 3); // "5"
     // The button is back where it stands.
     EXPECT_EQ(Form1->Image3->Top(), 416);
+}
+
+TEST_F(Partie, TheButtonShownPressedLeavesNothingBehind) {
+    // What the screen holds right after the button is moved down and repainted at once, before
+    // anything else is handled: the two rows it left show the window, not the button's top.
+    QWidget* fenetre = Form1->Window();
+    const QPoint client = Form1->ClientWidget()->mapTo(fenetre, QPoint(0, 0));
+    const QColor fond = Rgb(clBtnFace);
+    Form1->Image3->Top = Form1->Image3->Top + 2;
+    Form1->Image3->Refresh();
+    const QImage ecran = fenetre->screen()
+                             ->grabWindow(fenetre->winId())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    Form1->Image3->Top = Form1->Image3->Top - 2;
+    Form1->Image3->Refresh();
+    for (int x = 239 + 8; x < 239 + 54; x += 4) {
+        EXPECT_EQ(ecran.pixelColor(client + QPoint(x, 416)), fond) << "x " << x;
+    }
+    EXPECT_NE(ecran.pixelColor(client + QPoint(239 + 31, 418 + 5)), fond);
 }
 
 TEST_F(Partie, FourOfAColourIsRefusedAfterThePressWithTheMessage) {
