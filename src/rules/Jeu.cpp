@@ -3,31 +3,39 @@
 
 #include "Hasard.h"
 
+#include <algorithm>
+
 namespace folvane {
 
-namespace detail {
-
-const std::array<std::uint8_t, NombreCombinaisons* NombreCombinaisons> TableValeurs = [] {
-    std::array<std::uint8_t, NombreCombinaisons * NombreCombinaisons> table{};
-    std::array<char, NombrePions> essai{};
-    std::array<char, NombrePions> code{};
-    for (std::size_t g = 0; g < NombreCombinaisons; ++g) {
-        for (std::size_t c = 0; c < NombreCombinaisons; ++c) {
-            std::size_t vg = g;
-            std::size_t vc = c;
-            for (std::size_t i = NombrePions; i-- > 0; vg /= 3, vc /= 3) {
-                essai[i] = ChiffreCouleur(static_cast<int>(vg % 3));
-                code[i] = ChiffreCouleur(static_cast<int>(vc % 3));
-            }
-            table[g * NombreCombinaisons + c] = static_cast<std::uint8_t>(
-                ValeurDeuxPasses(std::string_view(essai.data(), NombrePions),
-                                 std::string_view(code.data(), NombrePions)));
+// The two passes as the rules give them. The exact pass comes first, so that a peg in place is
+// never spent on a colour elsewhere; then each guess peg still free, in order, takes the first
+// free code peg of its colour.
+int ValeurEssai(std::string_view essai, std::string_view code) {
+    std::array<bool, NombrePions> essaiCompte{};
+    std::array<bool, NombrePions> codeCompte{};
+    int valeur = 0;
+    for (std::size_t i = 0; i < NombrePions; ++i) {
+        if (essai[i] == code[i]) {
+            valeur += PointsBienPlace;
+            codeCompte[i] = true;
+            essaiCompte[i] = true;
         }
     }
-    return table;
-}();
-
-} // namespace detail
+    for (std::size_t j = 0; j < NombrePions; ++j) {
+        if (essaiCompte[j]) {
+            continue;
+        }
+        for (std::size_t i = 0; i < NombrePions; ++i) {
+            if (!codeCompte[i] && essai[j] == code[i]) {
+                valeur += PointsMalPlace;
+                codeCompte[i] = true;
+                essaiCompte[j] = true;
+                break;
+            }
+        }
+    }
+    return valeur;
+}
 
 namespace {
 std::string Ligne(std::string_view pions, std::string_view suffixe) {
@@ -39,8 +47,8 @@ std::string Ligne(std::string_view pions, std::string_view suffixe) {
 } // namespace
 
 std::string LigneHistorique(std::string_view essai, int valeur) {
-    return valeur >= 2 * NombrePions ? Ligne(essai, SuffixeGagne)
-                                     : Ligne(essai, std::to_string(valeur));
+    return valeur >= ValeurGagnante ? Ligne(essai, SuffixeGagne)
+                                    : Ligne(essai, std::to_string(valeur));
 }
 
 std::string LigneSolution(std::string_view code) {
@@ -52,20 +60,21 @@ void JeuFolvane::AvancerCouleur(int tag) {
         return; // not one of the four selectors
     }
     int& couleur = CouleurPion[static_cast<std::size_t>(tag)];
-    couleur = couleur + 1 > 2 ? 0 : couleur + 1;
+    couleur = couleur + 1 >= NombreCouleurs ? 0 : couleur + 1;
     ColorierPion(tag, Couleurs[static_cast<std::size_t>(couleur)]);
 }
 
 void JeuFolvane::GenererCode() {
-    std::array<int, NombreCouleurs> quota{3, 3, 3};
+    std::array<int, NombreCouleurs> quota{};
+    quota.fill(MaximumParCouleur);
     // Warm-up: a varying number of values is thrown away before the colours are drawn.
     for (int n = 0; n < folvane::rand() % 100; ++n) {
         folvane::rand();
     }
     for (std::size_t p = 0; p < NombrePions; ++p) {
-        int c = folvane::rand() % 3;
+        int c = folvane::rand() % NombreCouleurs;
         while (quota[static_cast<std::size_t>(c)] == 0) {
-            c = folvane::rand() % 3;
+            c = folvane::rand() % NombreCouleurs;
         }
         CodeSecret[p] = ChiffreCouleur(c);
         --quota[static_cast<std::size_t>(c)];
@@ -93,11 +102,15 @@ CodeCouleurs JeuFolvane::Essai() const {
 std::optional<std::string> JeuFolvane::EvaluerEssai() {
     const CodeCouleurs essai = Essai();
     const std::string_view texte(essai.data(), NombrePions);
-    if (texte == "0000" || texte == "1111" || texte == "2222") {
+    const auto refuse = [&texte](const CodeCouleurs& r) {
+        return texte == std::string_view(r.data(), NombrePions);
+    };
+    if (std::ranges::any_of(EssaisRefuses, refuse)) {
         AfficherMessage(MessageSaisieInvalide);
         return std::nullopt;
     }
-    return LigneHistorique(texte, ValeurEssai(texte, std::string_view(CodeSecret.data(), 4)));
+    return LigneHistorique(texte,
+                           ValeurEssai(texte, std::string_view(CodeSecret.data(), NombrePions)));
 }
 
 std::string JeuFolvane::Solution() const {

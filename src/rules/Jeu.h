@@ -8,7 +8,7 @@
 #include "Couleurs.h"
 
 #include <array>
-#include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +20,27 @@ inline constexpr int NombrePions = 4;
 // Four colour digits followed by a NUL: the hidden code and every guess.
 using CodeCouleurs = std::array<char, NombrePions + 1>;
 
+// Points of a guess: for each peg in its place, then for each further peg whose colour the code
+// holds elsewhere. All four in place is a win.
+inline constexpr int PointsBienPlace = 2;
+inline constexpr int PointsMalPlace = 1;
+inline constexpr int ValeurGagnante = PointsBienPlace * NombrePions;
+
+// A colour may fill every place of the code but one: the drawing's allowance for each colour.
+inline constexpr int MaximumParCouleur = NombrePions - 1;
+
+// The guesses refused before scoring, four pegs of one colour: "0000", "1111", "2222", in the
+// order of the colours.
+inline constexpr std::array<CodeCouleurs, NombreCouleurs> EssaisRefuses = [] {
+    std::array<CodeCouleurs, NombreCouleurs> refuses{};
+    for (int c = 0; c < NombreCouleurs; ++c) {
+        CodeCouleurs& essai = refuses[static_cast<std::size_t>(c)];
+        essai.fill(ChiffreCouleur(c));
+        essai[NombrePions] = '\0';
+    }
+    return refuses;
+}();
+
 // Shown when the player validates four pegs of one colour.
 inline constexpr std::string_view MessageSaisieInvalide =
     "Saisie non valide, pas plus de 3 pions d'une même couleur";
@@ -28,69 +49,12 @@ inline constexpr std::string_view MessageSaisieInvalide =
 inline constexpr std::string_view SuffixeGagne = "gagné";
 inline constexpr std::string_view SuffixeSolution = "solution";
 
-namespace detail {
+// The value of a guess against a code, each four colour digits: PointsBienPlace for every peg
+// of the right colour in the right place, then PointsMalPlace for every further guess peg whose
+// colour a code peg not yet counted holds elsewhere.
+int ValeurEssai(std::string_view essai, std::string_view code);
 
-// The value of a guess against a code (each four characters): 2 points for every peg of the
-// right colour in the right place, then 1 point for every further guess peg whose colour a code
-// peg not yet counted holds elsewhere.
-constexpr int ValeurDeuxPasses(std::string_view essai, std::string_view code) {
-    // One bit a position: set while that guess peg or code peg is still to be counted.
-    unsigned essaiLibre = 0;
-    unsigned codeLibre = 0;
-    int valeur = 0;
-    // Exact pass first, so that a peg in place is never spent on a colour elsewhere.
-    for (std::size_t i = 0; i < NombrePions; ++i) {
-        const unsigned place = essai[i] == code[i] ? 1U : 0U;
-        valeur += 2 * static_cast<int>(place);
-        essaiLibre |= (place ^ 1U) << i;
-        codeLibre |= (place ^ 1U) << i;
-    }
-    // Colour pass: guess pegs in order, each taking the first free code peg of its colour.
-    for (std::size_t j = 0; j < NombrePions; ++j) {
-        unsigned memeCouleur = 0;
-        for (std::size_t i = 0; i < NombrePions; ++i) {
-            memeCouleur |= (essai[j] == code[i] ? 1U : 0U) << i;
-        }
-        const unsigned candidats = codeLibre & memeCouleur & (0U - ((essaiLibre >> j) & 1U));
-        valeur += candidats != 0 ? 1 : 0;
-        codeLibre &= ~(candidats & (0U - candidats)); // the first of them is spent
-    }
-    return valeur;
-}
-
-// The place of four colour digits among the 81 combinations, or -1 if one is no colour digit.
-constexpr int RangPions(std::string_view pions) {
-    const auto chiffre = [&pions](std::size_t i) {
-        return static_cast<unsigned>(static_cast<unsigned char>(pions[i])) - '0';
-    };
-    const unsigned a = chiffre(0);
-    const unsigned b = chiffre(1);
-    const unsigned c = chiffre(2);
-    const unsigned d = chiffre(3);
-    const bool chiffres = (a < 3U) & (b < 3U) & (c < 3U) & (d < 3U);
-    return chiffres ? static_cast<int>(a * 27U + b * 9U + c * 3U + d) : -1;
-}
-
-inline constexpr std::size_t NombreCombinaisons = 81;
-
-// Every value of every guess against every code, worked out by the two passes when the game
-// starts: a search over codes scores guesses by the thousand.
-extern const std::array<std::uint8_t, NombreCombinaisons * NombreCombinaisons> TableValeurs;
-
-} // namespace detail
-
-// The value of a guess against a code, each four colour digits (see ValeurDeuxPasses).
-inline int ValeurEssai(std::string_view essai, std::string_view code) {
-    const int g = detail::RangPions(essai);
-    const int c = detail::RangPions(code);
-    if (g < 0 || c < 0) {
-        return detail::ValeurDeuxPasses(essai, code);
-    }
-    return detail::TableValeurs[static_cast<std::size_t>(g) * detail::NombreCombinaisons +
-                                static_cast<std::size_t>(c)];
-}
-
-// The text of a history row: "0120,3" for a try, "0120,gagné" for a value of 8, "2201,solution"
+// The text of a history row: "0120,3" for a try, "0120,gagné" for a winning value, "2201,solution"
 // for a revealed code.
 std::string LigneHistorique(std::string_view essai, int valeur);
 std::string LigneSolution(std::string_view code);
