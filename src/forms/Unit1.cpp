@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "Hasard.h"
+#include "RegleDuJeu.h"
 #include "Unit2.h"
 
 #include <ctime>
@@ -131,7 +132,12 @@ void TForm1::Nouvellepartie1Click(TObject* /*Sender*/) {
 }
 
 void TForm1::Rgledujeu1Click(TObject* /*Sender*/) {
-    ShellExecuteA(nullptr, "open", RegleDuJeu, nullptr, nullptr, SW_SHOWMAXIMIZED);
+    // The document is looked for in the current folder, then where the game is installed, then
+    // beside the program; found nowhere, nothing is opened and nothing said.
+    if (const auto regle = folvane::TrouverRegle()) {
+        ShellExecuteA(nullptr, "open", folvane::EnUtf8(*regle).c_str(), nullptr, nullptr,
+                      SW_SHOWMAXIMIZED);
+    }
 }
 
 void TForm1::Label7Click(TObject* /*Sender*/) {
