@@ -1,8 +1,10 @@
-// The three peg colours of the game, and how a colour index is written as a digit.
+// The peg colours of the game, their spoken names, and how a colour index is written as a digit.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace folvane {
 
@@ -17,6 +19,15 @@ inline constexpr std::array<CouleurRGB, 3> Couleurs{
 };
 
 inline constexpr int NombreCouleurs = static_cast<int>(Couleurs.size());
+
+// The spoken name of each colour, by colour index, as the screen reader says it.
+inline constexpr std::array<std::string_view, Couleurs.size()> NomsCouleurs{
+    "jaune", // 0
+    "rouge", // 1
+    "bleu",  // 2
+};
+// A colour added to Couleurs without its name would be spoken as nothing.
+static_assert(std::ranges::none_of(NomsCouleurs, [](std::string_view nom) { return nom.empty(); }));
 
 // The digit "0", "1" or "2" that stands for a colour index in codes, guesses and rows.
 constexpr char ChiffreCouleur(int index) {
