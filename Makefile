@@ -37,7 +37,7 @@ sanitize: deps
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
-	@tools/bench.sh $(BUILD)
+	@tools/bench.py $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
