@@ -4,6 +4,7 @@
 
 #include <any>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,29 +36,29 @@ public:
 // owning object's getter and setter, so `Image3->Top = Image3->Top + 2` moves the control.
 template <class T> class Property {
 public:
-    Property(std::function<T()> lire, std::function<void(T)> ecrire)
-        : lire_(std::move(lire)), ecrire_(std::move(ecrire)) {}
+    Property(std::function<T()> read, std::function<void(T)> write)
+        : read_(std::move(read)), write_(std::move(write)) {}
     Property(const Property&) = delete;
     Property(Property&&) = delete;
     ~Property() = default;
 
-    operator T() const { return lire_(); } // NOLINT(google-explicit-constructor)
-    T operator()() const { return lire_(); }
-    Property& operator=(const T& valeur) {
-        ecrire_(valeur);
+    operator T() const { return read_(); }
+    T operator()() const { return read_(); }
+    Property& operator=(const T& value) {
+        write_(value);
         return *this;
     }
-    Property& operator=(const Property& autre) { // NOLINT(cert-oop54-cpp)
-        ecrire_(autre.lire_());
+    Property& operator=(const Property& other) { // NOLINT(bugprone-unhandled-self-assignment)
+        write_(other.read_());
         return *this;
     }
     Property& operator=(Property&&) = delete;
-    Property& operator+=(const T& valeur) { return *this = lire_() + valeur; }
-    Property& operator-=(const T& valeur) { return *this = lire_() - valeur; }
+    Property& operator+=(const T& value) { return *this = read_() + value; }
+    Property& operator-=(const T& value) { return *this = read_() - value; }
 
 private:
-    std::function<T()> lire_;
-    std::function<void(T)> ecrire_;
+    std::function<T()> read_;
+    std::function<void(T)> write_;
 };
 
 class TObject {
@@ -77,6 +78,10 @@ class TComponent : public TObject {
 public:
     explicit TComponent(TComponent* AOwner);
     ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+    TComponent(TComponent&&) = delete;
+    TComponent& operator=(TComponent&&) = delete;
 
     [[nodiscard]] TComponent* Owner() const { return owner_; }
     [[nodiscard]] const String& Name() const { return name_; }
@@ -122,6 +127,17 @@ private:
     std::map<String, String, std::less<>> bindings_;
 };
 
+// File names to and from the layer's UTF-8 text, on every platform.
+std::filesystem::path Utf8Path(std::string_view utf8);
+String PathUtf8(const std::filesystem::path& path);
+
+// The length of the well-formed UTF-8 character at s[i], or 0 when the bytes there are not one.
+std::size_t Utf8Length(std::string_view s, std::size_t i);
+// A word as an error message shows it: what is text stays as it is, a byte that is not text
+// shows its value (#0 for a control character, $FF for a byte that starts no character), and a
+// long word is cut.
+String ShownInMessage(std::string_view word);
+
 // The list of texts of a list box (its Items).
 class TStrings {
 public:
@@ -157,12 +173,14 @@ struct DfmValue {
     enum class Kind { Integer, String, Ident, Set };
     Kind kind = Kind::Integer;
     std::int64_t integer = 0;
-    String text; // the string, or the identifier
+    String text; // the string, the identifier, or the number as written
     std::vector<String> set;
     int line = 0;
 
     // Conversions that throw a plain message; the reader adds the description and the line.
     [[nodiscard]] int Int() const;
+    // An integer within [low, high]; anything else names the range.
+    [[nodiscard]] int IntIn(int low, int high) const;
     [[nodiscard]] bool Bool() const;
     [[nodiscard]] const String& Str() const;
     [[nodiscard]] const String& Ident() const;

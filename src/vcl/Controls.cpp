@@ -1,79 +1,18 @@
-// Controls on toolkit widgets: geometry, parent, font and colour inheritance, hints, cursor and
-// the mouse events that become the game's mouse-down and click handlers.
+// Controls: geometry, parent, font and colour inheritance, hints, repaint, the mouse events that
+// become the game's mouse-down and click handlers, and the native objects of windowed controls.
 #include "Controls.h"
 
+#include "Backend.h"
 #include "Forms.h"
-#include "LayerWidgets.h"
-
-#include <QMouseEvent>
-#include <QPainter>
 
 #include <algorithm>
 
 namespace vcl {
 
-TMouseButton ToMouseButton(Qt::MouseButton b) {
-    switch (b) {
-    case Qt::RightButton:
-        return mbRight;
-    case Qt::MiddleButton:
-        return mbMiddle;
-    default:
-        return mbLeft;
-    }
-}
-
-TShiftState ToShiftState(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
-    TShiftState s = 0;
-    s |= m.testFlag(Qt::ShiftModifier) ? ssShift : 0;
-    s |= m.testFlag(Qt::AltModifier) ? ssAlt : 0;
-    s |= m.testFlag(Qt::ControlModifier) ? ssCtrl : 0;
-    s |= b.testFlag(Qt::LeftButton) ? ssLeft : 0;
-    s |= b.testFlag(Qt::RightButton) ? ssRight : 0;
-    s |= b.testFlag(Qt::MiddleButton) ? ssMiddle : 0;
-    return s;
-}
-
-// ---- the windowless control's widget ----
-
-ControlWidget::ControlWidget(TControl* control) : control_(control) {
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TranslucentBackground, false);
-}
-
-void ControlWidget::paintEvent(QPaintEvent* /*event*/) {
-    QPainter painter(this);
-    SafeCall([&] { control_->PaintWidget(painter); });
-}
-
-void ControlWidget::mousePressEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    control_->MouseDown(ToMouseButton(event->button()),
-                        ToShiftState(event->modifiers(), event->buttons()), p.x(), p.y());
-}
-
-void ControlWidget::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    control_->MouseUp(ToMouseButton(event->button()),
-                      ToShiftState(event->modifiers(), event->buttons()), p.x(), p.y());
-}
-
-void ControlWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double click: a mouse-down and a double click, but no click.
-    const QPoint p = event->position().toPoint();
-    if (event->button() == Qt::LeftButton) {
-        control_->DblClick();
-    }
-    control_->MouseDown(
-        ToMouseButton(event->button()),
-        static_cast<TShiftState>(ToShiftState(event->modifiers(), event->buttons()) | ssDouble),
-        p.x(), p.y());
-}
-
 // ---- TControl ----
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner), Font(new TFont), font_(Font) {
-    Font->OnChange = [this] {
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+    font_.OnChange = [this] {
         if (!settingParentFont_) {
             parentFont_ = false;
         }
@@ -84,23 +23,18 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), Font(new TFont), fo
 TControl::~TControl() {
     if (parent_ != nullptr) {
         parent_->RemoveControl(this);
+        parent_ = nullptr;
     }
-    delete widget_; // NOLINT(cppcoreguidelines-owning-memory): the control owns its widget
-}
-
-void TControl::SetWidget(QWidget* widget) {
-    widget_ = widget;
-    widget_->hide();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-    left_ = left;
-    top_ = top;
-    w_ = std::max(0, width);
-    h_ = std::max(0, height);
-    BoundsChanged();
-    if (widget_ != nullptr && parent_ != nullptr) {
-        widget_->setGeometry(left_, top_, w_, h_);
+    const TRect former = BoundsRect();
+    left_ = std::clamp(left, -MaxCoordinate, MaxCoordinate);
+    top_ = std::clamp(top, -MaxCoordinate, MaxCoordinate);
+    w_ = std::clamp(width, 0, MaxCoordinate);
+    h_ = std::clamp(height, 0, MaxCoordinate);
+    if (former != BoundsRect()) {
+        BoundsChanged(former);
     }
 }
 
@@ -109,33 +43,16 @@ void TControl::SetParent(TWinControl* parent) {
         return;
     }
     if (parent_ != nullptr) {
+        Invalidate();
         parent_->RemoveControl(this);
     }
     parent_ = parent;
-    if (parent_ == nullptr) {
-        if (widget_ != nullptr) {
-            widget_->hide();
-            widget_->setParent(nullptr);
-        }
-        return;
+    if (parent_ != nullptr) {
+        parent_->InsertControl(this);
+        ParentChanged();
+        Invalidate();
     }
-    parent_->InsertControl(this);
-    if (widget_ != nullptr) {
-        widget_->setParent(parent_->ClientWidget());
-        widget_->setGeometry(left_, top_, w_, h_);
-        // Windowless controls stack in creation order, all under the windowed ones.
-        if (dynamic_cast<TWinControl*>(this) == nullptr) {
-            for (int i = 0; i < parent_->ControlCount(); ++i) {
-                TControl* sibling = parent_->Controls(i);
-                if (dynamic_cast<TWinControl*>(sibling) != nullptr && sibling->Widget()) {
-                    widget_->stackUnder(sibling->Widget());
-                    break;
-                }
-            }
-        }
-        widget_->setVisible(visible_);
-    }
-    ParentChanged();
+    HintChanged();
 }
 
 void TControl::ParentChanged() {
@@ -144,83 +61,95 @@ void TControl::ParentChanged() {
     }
     if (parentFont_) {
         settingParentFont_ = true;
-        Font->Assign(*parent_->Font);
+        font_.Assign(*parent_->Font);
         settingParentFont_ = false;
     }
     if (parentColor_) {
         color_ = parent_->Color;
     }
-    UpdateHint();
 }
 
-void TControl::UpdateHint() {
-    if (widget_ == nullptr) {
-        return;
-    }
+bool TControl::HintShown() const {
     // A control that follows its parent shows hints when the nearest one that decides does.
     const TControl* decides = this;
     while (decides->parentShowHint_ && decides->parent_ != nullptr) {
         decides = decides->parent_;
     }
-    const bool show = decides->showHint_;
-    widget_->setToolTip(show ? QString::fromStdString(hint_) : QString());
+    return decides->showHint_;
 }
 
-void TControl::SetCursor(TCursor c) {
-    cursor_ = c;
-    if (widget_ == nullptr) {
+void TControl::HintChanged() {
+    if (TForm* form = ParentForm(); form != nullptr && form != this) {
+        form->ControlHintsChanged();
+    }
+}
+
+void TControl::SetAccessibleName(String v) {
+    accessibleName_ = std::move(v);
+    AccessibleChanged();
+}
+
+void TControl::AccessibleChanged() {
+    if (auto* windowed = dynamic_cast<TWinControl*>(this);
+        windowed != nullptr && windowed->Peer() != nullptr) {
+        windowed->Peer()->AccessibleNameChanged();
         return;
     }
-    switch (c) {
-    case crHandPoint:
-        widget_->setCursor(Qt::PointingHandCursor);
-        break;
-    case crArrow:
-        widget_->setCursor(Qt::ArrowCursor);
-        break;
-    default:
-        widget_->unsetCursor();
-        break;
+    if (TForm* form = ParentForm(); form != nullptr && form != this) {
+        form->ControlAccessibleChanged(this);
     }
 }
 
 void TControl::SetVisible(bool v) {
-    visible_ = v;
-    if (widget_ != nullptr && parent_ != nullptr) {
-        widget_->setVisible(v);
+    if (v == visible_) {
+        return;
     }
+    if (!v) {
+        Invalidate(); // the place it leaves
+    }
+    visible_ = v;
+    VisibleChanged();
+    HintChanged();
 }
 
 void TControl::Refresh() {
-    if (widget_ != nullptr && widget_->isVisible()) {
-        widget_->repaint();
+    Invalidate();
+    if (Showing()) {
+        UpdateNow();
     }
 }
 
-void TControl::Invalidate() {
-    if (widget_ != nullptr) {
-        widget_->update();
+void TControl::Invalidate() {}
+
+bool TControl::Showing() const {
+    if (!visible_) {
+        return false;
     }
+    if (parent_ != nullptr) {
+        return parent_->Showing();
+    }
+    const auto* form = dynamic_cast<const TForm*>(this);
+    return form != nullptr && form->Visible();
 }
 
 TForm* TControl::ParentForm() const {
-    const TControl* c = this;
-    while (c->parent_ != nullptr) {
-        c = c->parent_;
+    for (const TControl* c = this; c != nullptr; c = c->parent_) {
+        if (const auto* form = dynamic_cast<const TForm*>(c); form != nullptr) {
+            return const_cast<TForm*>(form);
+        }
     }
-    return dynamic_cast<TForm*>(
-        const_cast<TControl*>(c)); // NOLINT(cppcoreguidelines-pro-type-const-cast)
+    return nullptr;
 }
 
 void TControl::Click() {
     if (OnClick) {
-        SafeCall([this] { OnClick(this); });
+        RunCommand(this, [this] { OnClick(this); });
     }
 }
 
 void TControl::DblClick() {
     if (OnDblClick) {
-        SafeCall([this] { OnDblClick(this); });
+        RunCommand(this, [this] { OnDblClick(this); });
     }
 }
 
@@ -237,62 +166,158 @@ void TControl::MouseUp(TMouseButton button, TShiftState /*shift*/, int x, int y)
     // A click is a left press and release on the control.
     if (button == mbLeft && clicked_) {
         clicked_ = false;
-        if (x >= 0 && y >= 0 && x < w_ && y < h_) {
+        if (ClientRect().Contains(x, y)) {
             Click();
         }
     }
 }
 
-void TControl::PaintWidget(QPainter& /*painter*/) {}
-
 // ---- TGraphicControl ----
 
-TGraphicControl::TGraphicControl(TComponent* AOwner)
-    : TControl(AOwner), Canvas(new TCanvas), canvas_(Canvas) {
-    SetWidget(new ControlWidget(this));
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TGraphicControl::~TGraphicControl() {
+    // The window shows what was under the control.
+    SetParent(nullptr);
 }
 
-TGraphicControl::~TGraphicControl() = default;
+void TGraphicControl::Invalidate() {
+    TForm* form = ParentForm();
+    if (form != nullptr && Visible()) {
+        form->InvalidateSurface(BoundsRect());
+    }
+}
 
-void TGraphicControl::PaintWidget(QPainter& painter) {
-    Canvas->BeginPaint(&painter);
-    Paint();
-    Canvas->EndPaint();
+void TGraphicControl::UpdateNow() {
+    if (TForm* form = ParentForm(); form != nullptr) {
+        form->UpdateSurface();
+    }
+}
+
+void TGraphicControl::BoundsChanged(const TRect& former) {
+    if (TForm* form = ParentForm(); form != nullptr && Visible()) {
+        form->InvalidateSurface(former);
+        form->InvalidateSurface(BoundsRect());
+        form->ControlHintsChanged();
+    }
+}
+
+void TGraphicControl::PaintOn(backend::PaintDevice& device) {
+    device.BeginControl(BoundsRect());
+    canvas_.BeginPaint(&device);
+    // An error in the painting ends this control's paint where it got to; it is shown once the
+    // paint is over.
+    PaintGuard([this] { Paint(); });
+    canvas_.EndPaint();
+    device.EndControl();
 }
 
 // ---- TWinControl ----
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
+TWinControl::~TWinControl() {
+    DestroyControls();
+    peer_.reset();
+}
+
+void TWinControl::DestroyControls() {
+    while (!controls_.empty()) {
+        delete controls_.back(); // it leaves this list, and its owner's, as it goes
+    }
+}
+
 void TWinControl::InsertControl(TControl* c) {
     controls_.push_back(c);
 }
 
 void TWinControl::RemoveControl(TControl* c) {
+    // Controls mostly leave from the end: the newest first.
+    if (!controls_.empty() && controls_.back() == c) {
+        controls_.pop_back();
+        return;
+    }
     controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
+}
+
+void TWinControl::SetParent(TWinControl* parent) {
+    if (parent == Parent()) {
+        return;
+    }
+    peer_.reset();
+    TControl::SetParent(parent);
+    TForm* form = parent != nullptr ? parent->ParentForm() : nullptr;
+    if (form != nullptr && form != this) {
+        peer_ = CreatePeer(form->WindowPeer());
+        if (peer_ != nullptr) {
+            PeerCreated();
+        }
+    }
+}
+
+std::unique_ptr<backend::ControlPeer> TWinControl::CreatePeer(backend::WindowPeer& /*window*/) {
+    return nullptr;
+}
+
+void TWinControl::PeerCreated() {
+    peer_->SetFont(*Font);
+    peer_->SetBounds(BoundsRect());
+    peer_->SetTabStop(tabStop_);
+    peer_->SetVisible(Visible());
+}
+
+void TWinControl::Invalidate() {
+    if (peer_ != nullptr) {
+        peer_->Invalidate();
+    }
+}
+
+void TWinControl::UpdateNow() {
+    if (peer_ != nullptr) {
+        peer_->Update();
+    }
 }
 
 void TWinControl::FontChanged() {
     for (TControl* c : controls_) {
         c->ParentChanged();
     }
+    if (peer_ != nullptr) {
+        peer_->SetFont(*Font);
+    }
     Invalidate();
 }
 
+void TWinControl::BoundsChanged(const TRect& /*former*/) {
+    if (peer_ != nullptr) {
+        peer_->SetBounds(BoundsRect());
+    }
+}
+
+void TWinControl::VisibleChanged() {
+    if (peer_ != nullptr) {
+        peer_->SetVisible(Visible());
+    }
+}
+
 void TWinControl::SetFocus() {
-    if (Widget() != nullptr) {
-        Widget()->setFocus(Qt::OtherFocusReason);
+    if (peer_ != nullptr) {
+        peer_->SetFocus();
     }
 }
 
 bool TWinControl::Focused() const {
-    return Widget() != nullptr && Widget()->hasFocus();
+    return peer_ != nullptr && peer_->Focused();
+}
+
+void* TWinControl::Handle() const {
+    return peer_ != nullptr ? peer_->Handle() : nullptr;
 }
 
 void TWinControl::SetTabStop(bool v) {
     tabStop_ = v;
-    if (Widget() != nullptr) {
-        Widget()->setFocusPolicy(v ? Qt::StrongFocus : Qt::ClickFocus);
+    if (peer_ != nullptr) {
+        peer_->SetTabStop(v);
     }
 }
 

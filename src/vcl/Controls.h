@@ -1,5 +1,6 @@
 // Controls: the position, size, hint, cursor, mouse events and repaint that every control has;
-// windowless graphic controls that paint on a canvas; windowed controls that can take the focus.
+// windowless graphic controls that their window paints; windowed controls that have a native
+// object of their own and can take the keyboard focus.
 #pragma once
 
 #include "Classes.h"
@@ -8,10 +9,13 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
-class QPainter;
-
 namespace vcl {
+
+namespace backend {
+class ControlPeer;
+class WindowPeer;
+class PaintDevice;
+} // namespace backend
 
 enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 enum TShiftStateFlag : std::uint16_t {
@@ -30,9 +34,26 @@ inline constexpr TCursor crDefault = 0;
 inline constexpr TCursor crArrow = -2;
 inline constexpr TCursor crHandPoint = -21;
 
+// Virtual key codes, as the original platform numbers them.
+using WORD = std::uint16_t;
+inline constexpr WORD VK_TAB = 0x09;
+inline constexpr WORD VK_RETURN = 0x0D;
+inline constexpr WORD VK_ESCAPE = 0x1B;
+inline constexpr WORD VK_SPACE = 0x20;
+inline constexpr WORD VK_PRIOR = 0x21;
+inline constexpr WORD VK_NEXT = 0x22;
+inline constexpr WORD VK_END = 0x23;
+inline constexpr WORD VK_HOME = 0x24;
+inline constexpr WORD VK_UP = 0x26;
+inline constexpr WORD VK_DOWN = 0x28;
+inline constexpr WORD VK_NUMPAD0 = 0x60;
+inline constexpr WORD VK_F1 = 0x70;
+inline constexpr WORD VK_F2 = 0x71;
+
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 
 class TWinControl;
 class TForm;
@@ -42,6 +63,10 @@ public:
     explicit TControl(TComponent* AOwner);
     ~TControl() override;
 
+    // Positions from -MaxCoordinate to MaxCoordinate, sizes from 0 to MaxCoordinate: what a
+    // window can show, and never an overflow when they are added.
+    static constexpr int MaxCoordinate = 32767;
+
     Property<int> Left{[this] { return left_; }, [this](int v) { SetBounds(v, top_, w_, h_); }};
     Property<int> Top{[this] { return top_; }, [this](int v) { SetBounds(left_, v, w_, h_); }};
     Property<int> Width{[this] { return w_; }, [this](int v) { SetBounds(left_, top_, v, h_); }};
@@ -49,68 +74,76 @@ public:
     Property<String> Hint{[this] { return hint_; },
                           [this](String v) {
                               hint_ = std::move(v);
-                              UpdateHint();
+                              HintChanged();
                           }};
     Property<bool> ShowHint{[this] { return showHint_; },
                             [this](bool v) {
                                 showHint_ = v;
                                 parentShowHint_ = false;
-                                UpdateHint();
+                                HintChanged();
                             }};
     Property<bool> ParentShowHint{[this] { return parentShowHint_; },
                                   [this](bool v) {
                                       parentShowHint_ = v;
-                                      UpdateHint();
+                                      HintChanged();
                                   }};
-    Property<TCursor> Cursor{[this] { return cursor_; }, [this](TCursor v) { SetCursor(v); }};
+    Property<TCursor> Cursor{[this] { return cursor_; }, [this](TCursor v) { cursor_ = v; }};
     Property<bool> Visible{[this] { return visible_; }, [this](bool v) { SetVisible(v); }};
     Property<TColor> Color{[this] { return color_; },
                            [this](TColor v) {
                                color_ = v;
                                parentColor_ = false;
-                               Invalidate();
+                               ColorChanged();
                            }};
     Property<bool> ParentColor{[this] { return parentColor_; },
                                [this](bool v) { parentColor_ = v; }};
     Property<bool> ParentFont{[this] { return parentFont_; }, [this](bool v) { parentFont_ = v; }};
+    // What a screen reader calls the control; empty: what the control shows, if it shows text.
+    Property<String> AccessibleName{[this] { return accessibleName_; },
+                                    [this](String v) { SetAccessibleName(std::move(v)); }};
     // The control's font; a control takes its parent's font until its own is set.
-    TFont* const Font;
+    TFont* const Font{&font_};
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
 
     void SetBounds(int left, int top, int width, int height);
+    [[nodiscard]] TRect BoundsRect() const { return TRect{left_, top_, left_ + w_, top_ + h_}; }
+    [[nodiscard]] TRect ClientRect() const { return TRect{0, 0, w_, h_}; }
     [[nodiscard]] TWinControl* Parent() const { return parent_; }
     virtual void SetParent(TWinControl* parent);
     // Repaints at once; Invalidate asks for a repaint when the loop is next idle.
     void Refresh();
     void Repaint() { Refresh(); }
-    void Invalidate();
-    [[nodiscard]] TRect ClientRect() const { return TRect{0, 0, w_, h_}; }
+    virtual void Invalidate();
     [[nodiscard]] TForm* ParentForm() const;
+    // Whether the control and every window it lies in are shown.
+    [[nodiscard]] bool Showing() const;
+    // Whether its hint is shown when the mouse rests on it: its own ShowHint, or that of the
+    // nearest parent that decides.
+    [[nodiscard]] bool HintShown() const;
 
-    // The toolkit widget that stands for this control.
-    [[nodiscard]] QWidget* Widget() const { return widget_; }
+    // What the control stands for to a screen reader: its name (AccessibleName, else its text).
+    [[nodiscard]] virtual String AccessibleText() const { return accessibleName_; }
 
-    // What the layer's widgets report; a control overrides what it handles differently.
+    // What the window reports; a control overrides what it handles differently.
     virtual void Click();
     virtual void DblClick();
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
-    // Paints the control through the given painter.
-    virtual void PaintWidget(QPainter& painter);
     // Takes the parent's font and colour while the control keeps its parent's.
     void ParentChanged();
-    void UpdateHint();
 
 protected:
-    // A control made on its own kind of widget passes it here, before it is parented.
-    void SetWidget(QWidget* widget);
-    // Gives up the widget without freeing it (a window frees its own).
-    void ReleaseWidget() { widget_ = nullptr; }
+    // Paints at once what waits to be painted of the control's window.
+    virtual void UpdateNow() {}
     virtual void FontChanged() { Invalidate(); }
-    virtual void BoundsChanged() {}
+    virtual void ColorChanged() { Invalidate(); }
+    virtual void BoundsChanged(const TRect& /*former*/) {}
+    virtual void VisibleChanged() { Invalidate(); }
+    void HintChanged();
+    void AccessibleChanged();
 
     int left_ = 0;
     int top_ = 0;
@@ -118,43 +151,52 @@ protected:
     int h_ = 0;
 
 private:
-    void SetCursor(TCursor c);
     void SetVisible(bool v);
+    void SetAccessibleName(String v);
 
-    QWidget* widget_ = nullptr;
+    TFont font_;
     TWinControl* parent_ = nullptr;
-    std::unique_ptr<TFont> font_;
     String hint_;
+    String accessibleName_;
     bool showHint_ = false;
     bool parentShowHint_ = true;
     bool parentFont_ = true;
     bool parentColor_ = true;
     bool visible_ = true;
     bool clicked_ = false;
+    bool settingParentFont_ = false;
     TCursor cursor_ = crDefault;
     TColor color_ = clBtnFace;
-    bool settingParentFont_ = false;
 };
 
-// A windowless control: it paints itself on its canvas in Paint.
+// A windowless control: its window paints it, calling Paint with its canvas on the paint under
+// way, and finds it under the mouse.
 class TGraphicControl : public TControl {
 public:
     explicit TGraphicControl(TComponent* AOwner);
     ~TGraphicControl() override;
-    TCanvas* const Canvas;
-    void PaintWidget(QPainter& painter) override;
+    TCanvas* const Canvas{&canvas_};
+
+    void Invalidate() override;
+    // Called by its window's paint: the control's turn on the device.
+    void PaintOn(backend::PaintDevice& device);
 
 protected:
     virtual void Paint() {}
+    void UpdateNow() override;
+    void BoundsChanged(const TRect& former) override;
 
 private:
-    std::unique_ptr<TCanvas> canvas_;
+    TCanvas canvas_;
 };
 
-// A control with a window of its own: it can hold other controls and take the keyboard focus.
+// A control with a native object of its own: it can hold other controls and take the keyboard
+// focus. Its native object is made once it is placed in a window, and goes when it leaves it.
 class TWinControl : public TControl {
 public:
     explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+
     Property<int> TabOrder{[this] { return tabOrder_; }, [this](int v) { tabOrder_ = v; }};
     Property<bool> TabStop{[this] { return tabStop_; }, [this](bool v) { SetTabStop(v); }};
 
@@ -164,17 +206,33 @@ public:
     }
     void InsertControl(TControl* c);
     void RemoveControl(TControl* c);
-    // The widget that child controls live in.
-    [[nodiscard]] virtual QWidget* ClientWidget() const { return Widget(); }
+    // Frees every control placed in this one, as the original does: a window takes its
+    // controls with it, whoever owns them.
+    void DestroyControls();
+
+    void SetParent(TWinControl* parent) override;
+    void Invalidate() override;
     void SetFocus();
     [[nodiscard]] bool Focused() const;
+    [[nodiscard]] bool CanFocus() const { return tabStop_ && Visible() && peer_ != nullptr; }
+    // The native object (a QWidget*, an HWND), or null before the control is placed.
+    [[nodiscard]] virtual void* Handle() const;
+    [[nodiscard]] backend::ControlPeer* Peer() const { return peer_.get(); }
 
 protected:
-    virtual void SetTabStop(bool v);
+    void UpdateNow() override;
+    // The native object of this kind of control, made in the window's native window.
+    virtual std::unique_ptr<backend::ControlPeer> CreatePeer(backend::WindowPeer& window);
+    // Gives a new native object everything the control holds.
+    virtual void PeerCreated();
     void FontChanged() override;
+    void BoundsChanged(const TRect& former) override;
+    void VisibleChanged() override;
+    virtual void SetTabStop(bool v);
 
 private:
     std::vector<TControl*> controls_;
+    std::unique_ptr<backend::ControlPeer> peer_;
     int tabOrder_ = -1;
     bool tabStop_ = false;
 };

@@ -1,73 +1,53 @@
 // Pictures, shapes and bevels.
 #include "ExtCtrls.h"
 
-#include <QImage>
-#include <QPainter>
-
 #include <algorithm>
 
 namespace vcl {
 
 // ---- TImage ----
 
-TImage::TImage(TComponent* AOwner)
-    : TGraphicControl(AOwner), Picture(new TPicture), picture_(Picture),
-      shown_(std::make_unique<QImage>()) {
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
     SetBounds(0, 0, 105, 105);
 }
 
-TImage::~TImage() = default;
-
 void TImage::PictureChanged() {
-    if (Picture->Empty()) {
-        *shown_ = QImage();
-        Invalidate();
-        return;
-    }
-    QImage image = Picture->Image().convertToFormat(QImage::Format_ARGB32);
-    if (transparent_) {
-        // The colour of the bottom-left pixel is the picture's background: leave it out.
-        const QRgb background = image.pixel(0, image.height() - 1);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y)); // NOLINT
-            for (int x = 0; x < image.width(); ++x) {
-                if (line[x] ==
-                    background) { // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
-                    line[x] = 0;  // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+    shown_ = Bitmap{};
+    if (!Picture->Empty()) {
+        shown_.width = Picture->Width();
+        shown_.height = Picture->Height();
+        shown_.pixels = Picture->Image().pixels;
+        if (transparent_) {
+            // The colour of the bottom-left pixel is the picture's background: leave it out.
+            const std::uint32_t background = shown_.Pixel(0, shown_.height - 1);
+            for (std::uint32_t& p : shown_.pixels) {
+                if (p == background) {
+                    p = 0;
                 }
             }
         }
-    }
-    *shown_ = image;
-    if (autoSize_) {
-        SetBounds(left_, top_, image.width(), image.height());
+        if (autoSize_) {
+            SetBounds(left_, top_, shown_.width, shown_.height);
+        }
     }
     Invalidate();
 }
 
-void TImage::Paint() {}
-
-void TImage::PaintWidget(QPainter& painter) {
-    if (shown_->isNull()) {
+void TImage::Paint() {
+    if (shown_.Empty()) {
         return;
     }
-    if (stretch_) {
-        painter.drawImage(QRect(0, 0, w_, h_), *shown_);
-    } else {
-        painter.drawImage(QPoint(0, 0), *shown_);
-    }
+    // The picture is drawn from the control's top-left corner, cut at its edges.
+    Canvas->Draw(0, 0, shown_);
 }
 
 // ---- TShape ----
 
-TShape::TShape(TComponent* AOwner)
-    : TGraphicControl(AOwner), Brush(new TBrush), Pen(new TPen), brush_(Brush), pen_(Pen) {
+TShape::TShape(TComponent* AOwner) : TGraphicControl(AOwner) {
     Brush->OnChange = [this] { Invalidate(); };
     Pen->OnChange = [this] { Invalidate(); };
     SetBounds(0, 0, 65, 65);
 }
-
-TShape::~TShape() = default;
 
 void TShape::Paint() {
     Canvas->Pen->Color = Pen->Color;

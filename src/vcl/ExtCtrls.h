@@ -3,7 +3,6 @@
 
 #include "Controls.h"
 
-#include <memory>
 
 namespace vcl {
 
@@ -12,9 +11,8 @@ namespace vcl {
 class TImage : public TGraphicControl {
 public:
     explicit TImage(TComponent* AOwner);
-    ~TImage() override;
 
-    TPicture* const Picture;
+    TPicture* const Picture{&picture_};
     Property<bool> Transparent{[this] { return transparent_; },
                                [this](bool v) {
                                    transparent_ = v;
@@ -25,24 +23,17 @@ public:
                                 autoSize_ = v;
                                 PictureChanged();
                             }};
-    Property<bool> Stretch{[this] { return stretch_; },
-                           [this](bool v) {
-                               stretch_ = v;
-                               Invalidate();
-                           }};
     // Call after loading another picture.
     void PictureChanged();
 
 protected:
     void Paint() override;
-    void PaintWidget(QPainter& painter) override;
 
 private:
-    std::unique_ptr<TPicture> picture_;
-    std::unique_ptr<QImage> shown_; // the picture as painted, transparency applied
+    TPicture picture_;
+    Bitmap shown_; // the picture as painted, transparency applied
     bool transparent_ = false;
     bool autoSize_ = false;
-    bool stretch_ = false;
 };
 
 enum TShapeType : std::uint8_t {
@@ -58,9 +49,8 @@ enum TShapeType : std::uint8_t {
 class TShape : public TGraphicControl {
 public:
     explicit TShape(TComponent* AOwner);
-    ~TShape() override;
-    TBrush* const Brush;
-    TPen* const Pen;
+    TBrush* const Brush{&brush_};
+    TPen* const Pen{&pen_};
     Property<TShapeType> Shape{[this] { return shape_; },
                                [this](TShapeType v) {
                                    shape_ = v;
@@ -71,8 +61,8 @@ protected:
     void Paint() override;
 
 private:
-    std::unique_ptr<TBrush> brush_;
-    std::unique_ptr<TPen> pen_;
+    TBrush brush_;
+    TPen pen_;
     TShapeType shape_ = stRectangle;
 };
 

@@ -1,96 +1,92 @@
-// Windows, the application object, the error display and message boxes.
+// Windows, the application object, the running of handlers and commands, the error display and
+// message boxes.
 #include "Forms.h"
 
-#include "LayerWidgets.h"
+#include "Backend.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
-#include <QIcon>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QPainter>
-#include <QPixmap>
-#include <QPointer>
-#include <QScreen>
-#include <QStyle>
-#include <QStyleFactory>
-#include <QTimer>
-#include <QVBoxLayout>
-
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace vcl {
 
-TApplication* Application = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+TApplication* Application = nullptr; // NOLINT: the one application object, as the original has
+
+backend::WidgetSet& backend::Current() {
+    if (Application == nullptr) {
+        throw Exception("no application object: the toolkit is not running");
+    }
+    return Application->WidgetSet();
+}
+
+namespace {
+String MessageOf(const std::exception* e) {
+    return e != nullptr ? String(e->what()) : String("Unknown error");
+}
+} // namespace
 
 void SafeCall(const std::function<void()>& call) {
     try {
         call();
     } catch (const std::exception& e) {
         if (Application != nullptr) {
-            Application->ShowException(e);
+            Application->QueueException(e);
         }
     } catch (...) {
         if (Application != nullptr) {
-            Application->ShowException(Exception("Unknown error"));
+            Application->QueueException(Exception(MessageOf(nullptr)));
         }
     }
 }
 
-// ---- window widgets ----
-
-ClientWidget::ClientWidget(TForm* form) : form_(form) {
-    setFocusPolicy(Qt::NoFocus);
+void PaintGuard(const std::function<void()>& paint) {
+    // The same as any handler: the error is shown once the paint is over, never during it.
+    SafeCall(paint);
 }
 
-void ClientWidget::paintEvent(QPaintEvent* /*event*/) {
-    QPainter painter(this);
-    painter.fillRect(rect(), ToQColor(form_->Color));
-}
-
-FormWindow::FormWindow(TForm* form) : client(new ClientWidget(form)), form_(form) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(client);
-    setFocusPolicy(Qt::NoFocus);
-}
-
-void FormWindow::closeEvent(QCloseEvent* event) {
-    // The caption's close box: the window decides, as a Close command would.
-    event->ignore();
-    form_->CloseRequested();
+void RunCommand(TObject* /*sender*/, const std::function<void()>& command) {
+    if (Application != nullptr) {
+        Application->RunCommand(command);
+    } else {
+        SafeCall(command);
+    }
 }
 
 // ---- TForm ----
 
 TForm::TForm(TComponent* AOwner)
-    : TWinControl(AOwner), Icon(new TPicture), window_(new FormWindow(this)), icon_(Icon) {
-    SetWidget(window_->client);
-    window_->client->show();
+    : TWinControl(AOwner), window_(backend::Current().CreateWindowPeer(*this)) {
     Color = clBtnFace;
-    Font->OnChange = [this] { FontChanged(); };
+    Visible = false;
     UpdateFrame();
 }
 
 TForm::~TForm() {
+    // Its controls first (whoever owns them), then what it owns, then the window itself.
+    DestroyControls();
     DestroyComponents();
-    ReleaseWidget();
-    delete window_; // NOLINT(cppcoreguidelines-owning-memory): the form owns its window
+    if (Application != nullptr) {
+        Application->FormDestroyed(this);
+    }
+    window_.reset();
 }
 
-QWidget* TForm::ClientWidget() const {
-    return window_->client;
+void* TForm::Handle() const {
+    return window_->Handle();
 }
-QWidget* TForm::Window() const {
-    return window_;
+
+String TForm::AccessibleText() const {
+    const String name = AccessibleName;
+    return name.empty() ? caption_ : name;
+}
+
+void TForm::SetParent(TWinControl* /*parent*/) {
+    throw Exception("a window cannot be placed in another control");
 }
 
 bool TForm::AdoptChild(TComponent* child) {
+    if (auto* form = dynamic_cast<TForm*>(child); form != nullptr) {
+        return false;
+    }
     if (auto* control = dynamic_cast<TControl*>(child); control != nullptr) {
         control->SetParent(this);
         return true;
@@ -101,103 +97,71 @@ bool TForm::AdoptChild(TComponent* child) {
 
 void TForm::SetCaption(const String& v) {
     caption_ = v;
-    window_->setWindowTitle(QString::fromStdString(v));
+    window_->SetCaption(v);
 }
 
 void TForm::SetClientSize(int w, int h) {
-    clientW_ = w;
-    clientH_ = h;
-    window_->client->setFixedSize(w, h);
-    window_->adjustSize();
+    clientW_ = std::clamp(w, 0, MaxCoordinate);
+    clientH_ = std::clamp(h, 0, MaxCoordinate);
+    window_->SetClientSize(clientW_, clientH_);
 }
 
 void TForm::UpdateFrame() {
-    const bool wasVisible = window_->isVisible();
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    const bool tool = borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin;
-    const bool fixed = borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin;
-    if ((borderIcons_ & biSystemMenu) != 0) {
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        // A tool window has only its close box; other windows their minimise and maximise.
-        if (!tool && (borderIcons_ & biMinimize) != 0) {
-            flags |= Qt::WindowMinimizeButtonHint;
-        }
-        if (!tool && !fixed && (borderIcons_ & biMaximize) != 0) {
-            flags |= Qt::WindowMaximizeButtonHint;
-        }
-    }
-    if (borderStyle_ == bsNone) {
-        flags = Qt::Window | Qt::FramelessWindowHint;
-    }
-    window_->setWindowFlags(flags);
-    window_->layout()->setSizeConstraint(fixed ? QLayout::SetFixedSize
-                                               : QLayout::SetDefaultConstraint);
-    if (wasVisible) {
-        window_->show();
-    }
+    window_->SetFrame(borderStyle_, borderIcons_);
 }
 
 void TForm::SetMenu(TMainMenu* m) {
     menu_ = m;
-    auto* layout = static_cast<QVBoxLayout*>(window_->layout());
-    if (window_->menuBar == nullptr && m != nullptr) {
-        auto* bar = new QMenuBar(window_);
-        bar->setNativeMenuBar(false); // the bar stays inside the window, above the client area
-        layout->insertWidget(0, bar);
-        window_->menuBar = bar;
-    }
-    if (window_->menuBar != nullptr) {
-        auto* bar = static_cast<QMenuBar*>(window_->menuBar);
-        bar->clear();
-        if (m != nullptr) {
-            m->Build(bar);
-        }
-        bar->setVisible(m != nullptr);
-    }
-    window_->adjustSize();
+    window_->SetMenu(m);
 }
 
 void TForm::SetModalResult(TModalResult v) {
     modalResult_ = v;
-    if (modal_ && v != mrNone && endModal_) {
-        endModal_();
+    if (modal_ && v != mrNone) {
+        backend::Current().WakeModal();
     }
 }
 
-void TForm::PlaceOnScreen() {
-    window_->adjustSize();
-    if (position_ == poScreenCenter || position_ == poDesktopCenter ||
-        position_ == poMainFormCenter || position_ == poOwnerFormCenter) {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen != nullptr) {
-            const QRect area = screen->availableGeometry();
-            const QSize size = window_->frameGeometry().size().expandedTo(window_->size());
-            window_->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-        }
-    } else if (position_ == poDesigned) {
-        window_->move(left_, top_);
-    }
+bool TForm::Centred() const {
+    return position_ == poScreenCenter || position_ == poDesktopCenter ||
+           position_ == poMainFormCenter || position_ == poOwnerFormCenter;
 }
 
 void TForm::IconChanged() {
-    window_->setWindowIcon(Icon->Empty() ? QIcon() : QIcon(QPixmap::fromImage(Icon->Image())));
+    window_->SetIcon(Icon->Image());
+}
+
+void TForm::VisibleChanged() {
+    if (Visible) {
+        if (modal_) {
+            window_->BeginModal(Centred(), left_, top_);
+        } else {
+            window_->Show(Centred(), left_, top_);
+        }
+    } else if (modal_) {
+        window_->EndModal();
+    } else {
+        window_->Hide();
+    }
+}
+
+void TForm::ColorChanged() {
+    for (int i = 0; i < ControlCount(); ++i) {
+        Controls(i)->ParentChanged();
+    }
+    Invalidate();
+}
+
+void TForm::FontChanged() {
+    TWinControl::FontChanged();
 }
 
 void TForm::Show() {
-    if (!window_->isVisible()) {
-        PlaceOnScreen();
-    }
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    Visible = true;
 }
 
 void TForm::Hide() {
-    window_->hide();
-}
-
-bool TForm::Showing() const {
-    return window_->isVisible();
+    Visible = false;
 }
 
 void TForm::Close() {
@@ -216,34 +180,19 @@ void TForm::CloseRequested() {
 }
 
 TModalResult TForm::ShowModal() {
-    if (modal_) {
+    if (modal_ || Visible) {
         throw Exception("Cannot make a visible window modal");
     }
     modal_ = true;
     modalResult_ = mrNone;
-    QPointer<QWidget> appelant = QApplication::activeWindow();
-    window_->setWindowModality(Qt::ApplicationModal);
-    Show();
-    QEventLoop loop;
-    endModal_ = [&loop] { loop.quit(); };
-    if (modalResult_ == mrNone && (Application == nullptr || !Application->Terminated())) {
-        loop.exec();
+    {
+        TApplication::ModalLevel level(*Application);
+        Visible = true;
+        backend::Current().RunModal(
+            [this] { return modalResult_ != mrNone || Application->Terminated(); });
+        Visible = false;
     }
-    endModal_ = nullptr;
-    // Hidden while still modal, so that the toolkit lets the other windows take input again; a
-    // visible window's modality cannot change.
-    Hide();
-    window_->setWindowModality(Qt::NonModal);
     modal_ = false;
-    // The window that opened this one is the active one again, with its focus where it was,
-    // once the window system has taken the hidden window's activation away.
-    if (appelant != nullptr && appelant != window_) {
-        QTimer::singleShot(0, appelant, [appelant] {
-            if (appelant != nullptr && appelant->isVisible()) {
-                appelant->activateWindow();
-            }
-        });
-    }
     return modalResult_;
 }
 
@@ -255,7 +204,16 @@ void TForm::DoCreate() {
 
 bool TForm::BindMember(const String& name, TComponent* c) const {
     auto it = published_.find(name);
-    return it != published_.end() && it->second(c);
+    return it != published_.end() && it->second.bind(c);
+}
+
+String TForm::UnboundMember() const {
+    for (const auto& [name, member] : published_) {
+        if (!member.bound()) {
+            return name;
+        }
+    }
+    return {};
 }
 
 const std::any* TForm::FindHandler(const String& name) const {
@@ -264,46 +222,171 @@ const std::any* TForm::FindHandler(const String& name) const {
 }
 
 void TForm::LoadDescription(const String& description, const String& className) {
-    QFile file(QStringLiteral(":/forms/") + QString::fromStdString(description));
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto text = backend::Current().Resource("forms/" + description);
+    if (!text) {
         throw EReadError(description + ": no such window description in the program");
     }
-    const QByteArray text = file.readAll();
-    LoadDescriptionText(text.toStdString(), description, className);
+    LoadDescriptionText(*text, description, className);
+}
+
+// ---- the surface: windowless controls painted, hit and hinted ----
+
+void TForm::Invalidate() {
+    window_->Invalidate(TRect{0, 0, clientW_, clientH_});
+}
+
+void TForm::InvalidateSurface(const TRect& r) {
+    const TRect part = r.Intersect(TRect{0, 0, clientW_, clientH_});
+    if (!part.Empty()) {
+        window_->Invalidate(part);
+    }
+}
+
+void TForm::UpdateSurface() {
+    if (Visible) {
+        window_->Update();
+    }
+}
+
+void TForm::ControlHintsChanged() {
+    window_->HintsChanged();
+}
+
+void TForm::ControlAccessibleChanged(TControl* control) {
+    window_->AccessibleChanged(control);
+}
+
+void TForm::PaintSurface(backend::PaintDevice& device, const TRect& dirty) {
+    device.FillRect(dirty, ColorToRGB(Color));
+    // In creation order: a later control paints over an earlier one.
+    for (int i = 0; i < ControlCount(); ++i) {
+        auto* control = dynamic_cast<TGraphicControl*>(Controls(i));
+        if (control != nullptr && control->Visible() &&
+            !control->BoundsRect().Intersect(dirty).Empty()) {
+            control->PaintOn(device);
+        }
+    }
+}
+
+TControl* TForm::ControlAt(int x, int y) const {
+    for (int i = ControlCount() - 1; i >= 0; --i) {
+        TControl* c = Controls(i);
+        if (dynamic_cast<TGraphicControl*>(c) != nullptr && c->Visible() &&
+            c->BoundsRect().Contains(x, y)) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+void TForm::SurfaceMouse(MouseAction action, TMouseButton button, TShiftState shift, int x,
+                         int y) {
+    switch (action) {
+    case MouseAction::Down:
+    case MouseAction::DoubleClick: {
+        TControl* c = ControlAt(x, y);
+        mouseControl_ = c;
+        if (c == nullptr) {
+            return;
+        }
+        if (action == MouseAction::DoubleClick) {
+            // The second press of a double click: a double click and a mouse-down, no click.
+            if (button == mbLeft) {
+                c->DblClick();
+            }
+            c->MouseDown(button, static_cast<TShiftState>(shift | ssDouble), x - c->Left,
+                         y - c->Top);
+        } else {
+            c->MouseDown(button, shift, x - c->Left, y - c->Top);
+        }
+        return;
+    }
+    case MouseAction::Up: {
+        TControl* c = mouseControl_;
+        mouseControl_ = nullptr;
+        // The control may have gone while the button was down.
+        for (int i = 0; c != nullptr && i < ControlCount(); ++i) {
+            if (Controls(i) == c) {
+                c->MouseUp(button, shift, x - c->Left, y - c->Top);
+                return;
+            }
+        }
+        return;
+    }
+    case MouseAction::Move:
+        return;
+    }
+}
+
+String TForm::HintAt(int x, int y, TRect& area) const {
+    TControl* c = ControlAt(x, y);
+    if (c == nullptr || !c->HintShown()) {
+        return {};
+    }
+    area = c->BoundsRect();
+    return c->Hint;
+}
+
+TCursor TForm::CursorAt(int x, int y) const {
+    TControl* c = ControlAt(x, y);
+    return c != nullptr ? static_cast<TCursor>(c->Cursor) : static_cast<TCursor>(Cursor);
+}
+
+bool TForm::KeyPressed(WORD key, TShiftState shift) {
+    if (keyPreview_ && OnKeyDown) {
+        WORD k = key;
+        SafeCall([&] { OnKeyDown(this, k, shift); });
+        if (k == 0) {
+            return true;
+        }
+    }
+    if (key == VK_RETURN && (shift & (ssAlt | ssCtrl)) == 0) {
+        // Enter on a focused push button presses it, as on the original platform.
+        for (int i = 0; i < ControlCount(); ++i) {
+            if (auto* button = dynamic_cast<TButton*>(Controls(i));
+                button != nullptr && button->Focused()) {
+                button->Click();
+                return true;
+            }
+        }
+    }
+    if (key == VK_TAB && (shift & (ssAlt | ssCtrl)) == 0) {
+        FocusNext();
+        return true;
+    }
+    return false;
+}
+
+void TForm::FocusNext() {
+    std::vector<TWinControl*> order;
+    for (int i = 0; i < ControlCount(); ++i) {
+        if (auto* w = dynamic_cast<TWinControl*>(Controls(i)); w != nullptr && w->CanFocus()) {
+            order.push_back(w);
+        }
+    }
+    if (order.empty()) {
+        return;
+    }
+    std::stable_sort(order.begin(), order.end(), [](TWinControl* a, TWinControl* b) {
+        return a->TabOrder() < b->TabOrder();
+    });
+    auto focused = std::find_if(order.begin(), order.end(),
+                                [](TWinControl* w) { return w->Focused(); });
+    auto next = focused == order.end() || focused + 1 == order.end() ? order.begin() : focused + 1;
+    (*next)->SetFocus();
 }
 
 // ---- the application ----
 
-namespace {
-bool startingUp = false; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
-
-void StartUpMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& msg) {
-    if (type == QtFatalMsg) {
-        // No screen to show the game on: one clear line instead of the toolkit's abort.
-        std::fprintf(
-            stderr,
-            "folvane: cannot open a window (%s)\n", // NOLINT(cppcoreguidelines-pro-type-vararg)
-            qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty()
-                ? "no display: DISPLAY is not set"
-                : "the display cannot be reached");
-        std::_Exit(1);
-    }
-    if (!startingUp) {
-        std::fprintf(stderr, "%s\n",
-                     msg.toLocal8Bit().constData()); // NOLINT(cppcoreguidelines-pro-type-vararg)
-    }
-}
-} // namespace
-
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     Application = this;
-    startingUp = true;
-    qInstallMessageHandler(StartUpMessages);
-    new QApplication(argc,
-                     argv); // NOLINT(cppcoreguidelines-owning-memory): freed in the destructor
-    startingUp = false;
-    qInstallMessageHandler(nullptr);
-    title_ = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+    try {
+        widgetSet_ = backend::MakeWidgetSet(argc, argv);
+    } catch (...) {
+        Application = nullptr;
+        throw;
+    }
+    title_ = PathUtf8(Utf8Path(widgetSet_->ExecutablePath()).stem());
     if (title_.empty()) {
         title_ = "folvane";
     }
@@ -311,48 +394,26 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
 
 TApplication::~TApplication() {
     DestroyComponents();
-    delete qApp; // NOLINT(cppcoreguidelines-owning-memory)
+    widgetSet_.reset();
     Application = nullptr;
 }
 
-namespace {
-// The program's version block, if it carries one: "Key=Value" lines.
-QString VersionValue(const QString& key) {
-    QFile file(QStringLiteral(":/VERSIONINFO"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return {};
-    }
-    const QString prefix = key + QLatin1Char('=');
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(prefix)) {
-            return line.mid(prefix.size()).trimmed();
-        }
-    }
-    return {};
+void TApplication::Initialize() {
+    widgetSet_->Initialize(VersionInfo("ProductName"), VersionInfo("FileVersion"));
 }
-} // namespace
 
 String TApplication::VersionInfo(const String& key) const {
-    return VersionValue(QString::fromStdString(key)).toStdString();
+    return widgetSet_->VersionValue(key);
 }
 
-void TApplication::Initialize() {
-    // Name and version for the desktop, from the program's version block.
-    if (const QString name = VersionValue(QStringLiteral("ProductName")); !name.isEmpty()) {
-        QCoreApplication::setApplicationName(name);
-        QCoreApplication::setApplicationVersion(VersionValue(QStringLiteral("FileVersion")));
+String TApplication::ExeName() const {
+    return widgetSet_->ExecutablePath();
+}
+
+void TApplication::FormDestroyed(TForm* form) {
+    if (mainForm_ == form) {
+        mainForm_ = nullptr;
     }
-    QGuiApplication::setDesktopFileName(
-        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
-    // One look whatever the desktop: the classic light palette the game's pictures were drawn
-    // for, and the fonts that stand in for the original ones.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(12);
-    QApplication::setFont(font);
-    QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
 }
 
 void TApplication::Run() {
@@ -360,35 +421,90 @@ void TApplication::Run() {
         return;
     }
     mainForm_->Show();
-    QApplication::exec();
+    widgetSet_->Run();
 }
 
 void TApplication::ProcessMessages() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    widgetSet_->ProcessMessages();
 }
 
 void TApplication::Terminate() {
     terminated_ = true;
-    QCoreApplication::exit(0);
+    widgetSet_->Quit();
+    widgetSet_->WakeModal();
 }
 
-void TApplication::ShowException(const std::exception& e) {
-    QString text = QString::fromUtf8(e.what());
-    if (!text.endsWith(QLatin1Char('.'))) {
-        text += QLatin1Char('.');
+namespace {
+String Sentence(String text) {
+    if (text.empty() || text.back() != '.') {
+        text += '.';
     }
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    return text;
+}
+} // namespace
+
+void TApplication::ShowException(const std::exception& e) {
+    const String text = Sentence(e.what());
+    std::fputs((title_ + ": " + text + "\n").c_str(), stderr);
+    std::fflush(stderr);
+    widgetSet_->MessageBox(title_, text, true);
+}
+
+void TApplication::QueueException(const std::exception& e) {
+    const String text = Sentence(e.what());
+    std::fputs((title_ + ": " + text + "\n").c_str(), stderr);
+    std::fflush(stderr);
+    // The same error again while it waits or is shown is the same message: once is enough.
+    if (std::find(errors_.begin(), errors_.end(), text) != errors_.end()) {
+        return;
+    }
+    errors_.push_back(text);
+    if (errors_.size() == 1 && !showingError_) {
+        widgetSet_->Post([this] { ShowNextError(); });
+    }
+}
+
+void TApplication::ShowNextError() {
+    showingError_ = true;
+    while (!errors_.empty()) {
+        const String text = errors_.front();
+        widgetSet_->MessageBox(title_, text, true);
+        errors_.pop_front();
+    }
+    showingError_ = false;
+}
+
+void TApplication::RunCommand(const std::function<void()>& command) {
+    if (commandRunning_) {
+        waitingCommands_.push_back(command);
+        return;
+    }
+    commandRunning_ = true;
+    SafeCall(command);
+    while (!waitingCommands_.empty() && !terminated_) {
+        const std::function<void()> next = std::move(waitingCommands_.front());
+        waitingCommands_.pop_front();
+        SafeCall(next);
+    }
+    waitingCommands_.clear();
+    commandRunning_ = false;
+}
+
+TApplication::ModalLevel::ModalLevel(TApplication& app)
+    : app_(app), running_(app.commandRunning_) {
+    waiting_.swap(app.waitingCommands_);
+    app.commandRunning_ = false;
+}
+
+TApplication::ModalLevel::~ModalLevel() {
+    app_.waitingCommands_.swap(waiting_);
+    app_.commandRunning_ = running_;
 }
 
 void ShowMessage(const String& text) {
-    const QString title =
-        Application != nullptr ? QString::fromStdString(Application->Title) : QString();
-    QMessageBox box(QMessageBox::NoIcon, title, QString::fromStdString(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    if (Application != nullptr) {
+        Application->WidgetSet().MessageBox(Application->Title, text, false);
+    }
 }
 
 } // namespace vcl

@@ -1,5 +1,5 @@
-// Windows (forms) built from their stored descriptions, the application object and message
-// boxes.
+// Windows (forms) built from their stored descriptions, the application object, the running of
+// handlers with their error display, and message boxes.
 #pragma once
 
 #include "Controls.h"
@@ -7,13 +7,18 @@
 #include "StdCtrls.h"
 
 #include <any>
+#include <deque>
 #include <map>
 #include <memory>
 #include <type_traits>
 
-class QWidget;
-
 namespace vcl {
+
+namespace backend {
+class WidgetSet;
+class WindowPeer;
+class PaintDevice;
+} // namespace backend
 
 enum TFormBorderStyle : std::uint8_t {
     bsNone,
@@ -36,7 +41,8 @@ enum TPosition : std::uint8_t {
     poOwnerFormCenter
 };
 
-class FormWindow;
+// What the window reports of the mouse on its surface.
+enum class MouseAction : std::uint8_t { Down, DoubleClick, Up, Move };
 
 // A window. Its controls, texts and settings come from its stored description, read when the
 // window is created: each control made by class name, bound to the published member of the
@@ -68,8 +74,11 @@ public:
     Property<TMainMenu*> Menu{[this] { return menu_; }, [this](TMainMenu* m) { SetMenu(m); }};
     Property<TModalResult> ModalResult{[this] { return modalResult_; },
                                        [this](TModalResult v) { SetModalResult(v); }};
-    TPicture* const Icon;
+    // The window sees every key before the control that has the focus (OnKeyDown).
+    Property<bool> KeyPreview{[this] { return keyPreview_; }, [this](bool v) { keyPreview_ = v; }};
+    TPicture* const Icon{&icon_};
     TNotifyEvent OnCreate;
+    TKeyEvent OnKeyDown;
 
     // Call after loading another icon picture.
     void IconChanged();
@@ -80,12 +89,12 @@ public:
     void Close();
     // Shows the window modally and returns its modal result once a button or Close set one.
     TModalResult ShowModal();
-    [[nodiscard]] bool Showing() const;
-
-    [[nodiscard]] QWidget* ClientWidget() const override;
-    // The top-level window of the toolkit (the menu bar and the client area).
-    [[nodiscard]] QWidget* Window() const;
+    [[nodiscard]] bool Modal() const { return modal_; }
     bool AdoptChild(TComponent* child) override;
+    void SetParent(TWinControl* parent) override;
+    void Invalidate() override;
+    [[nodiscard]] void* Handle() const override;
+    [[nodiscard]] String AccessibleText() const override;
 
     // Reads the stored description (a file of the game's resources, e.g. "Unit1.dfm"), builds
     // the controls and binds them. The root object's class must be `className`.
@@ -97,13 +106,14 @@ public:
     // Publishing, done by a form's constructor before its description is read.
     template <class T> void Publish(const String& name, T*& field) {
         static_assert(std::is_base_of_v<TComponent, T>);
-        published_[name] = [&field](TComponent* c) {
-            T* typed = dynamic_cast<T*>(c);
-            if (typed != nullptr) {
-                field = typed;
-            }
-            return typed != nullptr;
-        };
+        published_[name] = Member{[&field](TComponent* c) {
+                                      T* typed = dynamic_cast<T*>(c);
+                                      if (typed != nullptr) {
+                                          field = typed;
+                                      }
+                                      return typed != nullptr;
+                                  },
+                                  [&field] { return field != nullptr; }};
     }
     template <class F, class... A>
     void PublishHandler(const String& name, void (F::*method)(A...)) {
@@ -113,22 +123,52 @@ public:
     }
     [[nodiscard]] bool BindMember(const String& name, TComponent* c) const;
     [[nodiscard]] bool HasMember(const String& name) const { return published_.contains(name); }
+    // The first published member (in name order) that no object of the description bound.
+    [[nodiscard]] String UnboundMember() const;
     [[nodiscard]] const std::any* FindHandler(const String& name) const;
 
-    // Called by the layer's window.
+    // The windowless control on top at a point of the surface, or null.
+    [[nodiscard]] TControl* ControlAt(int x, int y) const;
+
+    // ---- called by the back end ----
+    [[nodiscard]] backend::WindowPeer& WindowPeer() const { return *window_; }
+    // Paints the part `dirty` of the surface: the background, then each windowless control.
+    void PaintSurface(backend::PaintDevice& device, const TRect& dirty);
+    void SurfaceMouse(MouseAction action, TMouseButton button, TShiftState shift, int x, int y);
+    // The hint shown where the mouse rests, and the area it holds for; "" when none.
+    [[nodiscard]] String HintAt(int x, int y, TRect& area) const;
+    [[nodiscard]] TCursor CursorAt(int x, int y) const;
+    // A key pressed while this window is active; true when the window used it.
+    bool KeyPressed(WORD key, TShiftState shift);
     void CloseRequested();
     void DoCreate();
 
+    // ---- called by the controls ----
+    void InvalidateSurface(const TRect& r);
+    void UpdateSurface();
+    void ControlHintsChanged();
+    void ControlAccessibleChanged(TControl* control);
+
+protected:
+    void VisibleChanged() override;
+    void ColorChanged() override;
+    void FontChanged() override;
+
 private:
+    struct Member {
+        std::function<bool(TComponent*)> bind;
+        std::function<bool()> bound;
+    };
     void SetCaption(const String& v);
     void SetClientSize(int w, int h);
     void UpdateFrame();
     void SetMenu(TMainMenu* m);
     void SetModalResult(TModalResult v);
-    void PlaceOnScreen();
+    [[nodiscard]] bool Centred() const;
+    void FocusNext();
 
-    FormWindow* window_;
-    std::unique_ptr<TPicture> icon_;
+    TPicture icon_;
+    std::unique_ptr<backend::WindowPeer> window_;
     String caption_;
     int clientW_ = 0;
     int clientH_ = 0;
@@ -138,9 +178,10 @@ private:
     TMainMenu* menu_ = nullptr;
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;
-    std::function<void()> endModal_;
-    std::map<String, std::function<bool(TComponent*)>> published_;
-    std::map<String, std::any> handlers_;
+    bool keyPreview_ = false;
+    TControl* mouseControl_ = nullptr; // the control a press went to, until its release
+    std::map<String, Member, std::less<>> published_;
+    std::map<String, std::any, std::less<>> handlers_;
 };
 
 // The application object: it owns the windows, runs the message loop and shows errors.
@@ -149,17 +190,21 @@ public:
     // Made once by the layer's entry with the process's arguments.
     TApplication(int& argc, char** argv);
     ~TApplication() override;
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+    TApplication(TApplication&&) = delete;
+    TApplication& operator=(TApplication&&) = delete;
 
     void Initialize();
     // Creates a window owned by the application; the first one becomes the main window.
     template <class T> void CreateForm(T*& reference) {
-        T* form = new T(this);
-        reference = form;
+        auto form = std::make_unique<T>(this);
         form->LoadDescription(T::Description, T::ClassName);
+        reference = form.release();
         if (mainForm_ == nullptr) {
-            mainForm_ = form;
+            mainForm_ = reference;
         }
-        form->DoCreate();
+        reference->DoCreate();
     }
     // Shows the main window and runs the message loop until the main window closes.
     void Run();
@@ -168,26 +213,64 @@ public:
     // Ends the message loop.
     void Terminate();
     [[nodiscard]] bool Terminated() const { return terminated_; }
-    // The standard error display: a message box with the exception's message.
+    // The standard error display: a message box with the exception's message, which is also
+    // written to standard error.
     void ShowException(const std::exception& e);
+    // The same, once what is under way (a paint, a handler) has returned.
+    void QueueException(const std::exception& e);
     [[nodiscard]] TForm* MainForm() const { return mainForm_; }
+    void FormDestroyed(TForm* form);
     // An entry of the program's version block ("FileVersion", "FileDescription"...), or "".
     [[nodiscard]] String VersionInfo(const String& key) const;
+    // The program's own file.
+    [[nodiscard]] String ExeName() const;
+    [[nodiscard]] backend::WidgetSet& WidgetSet() const { return *widgetSet_; }
 
     // The executable's file name without its extension.
     Property<String> Title{[this] { return title_; }, [this](String v) { title_ = std::move(v); }};
 
+    // Runs a command handler (a click, a menu command). A command that arrives while another
+    // one runs (its handler let the window handle pending input) waits until that one has
+    // returned, then runs in its turn: commands never nest, however fast they come.
+    void RunCommand(const std::function<void()>& command);
+    // A modal loop plays its own commands; those waiting outside it wait on.
+    class ModalLevel {
+    public:
+        explicit ModalLevel(TApplication& app);
+        ~ModalLevel();
+        ModalLevel(const ModalLevel&) = delete;
+        ModalLevel& operator=(const ModalLevel&) = delete;
+        ModalLevel(ModalLevel&&) = delete;
+        ModalLevel& operator=(ModalLevel&&) = delete;
+
+    private:
+        TApplication& app_;
+        bool running_;
+        std::deque<std::function<void()>> waiting_;
+    };
+
 private:
+    void ShowNextError();
+
+    std::unique_ptr<backend::WidgetSet> widgetSet_;
     TForm* mainForm_ = nullptr;
     String title_;
     bool terminated_ = false;
+    bool commandRunning_ = false;
+    std::deque<std::function<void()>> waitingCommands_;
+    std::deque<String> errors_;
+    bool showingError_ = false;
 };
 
 // The one application object, made by the layer's entry before WinMain runs.
-extern TApplication* Application; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+extern TApplication* Application;
 
 // Runs a handler, showing any exception that escapes it with the standard error display.
 void SafeCall(const std::function<void()>& call);
+// Runs a command handler through the application (see TApplication::RunCommand).
+void RunCommand(TObject* sender, const std::function<void()>& command);
+// Runs painting code: an exception ends it where it got to and is shown once the paint is over.
+void PaintGuard(const std::function<void()>& paint);
 
 // A modal box with the text, one OK button and the application's title as caption.
 void ShowMessage(const String& text);

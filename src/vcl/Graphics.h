@@ -1,4 +1,6 @@
 // Colours, fonts, brushes, pens, pictures and the canvas that controls and handlers draw on.
+// Nothing here knows the toolkit: a canvas draws through the paint device of the paint under
+// way, which the back end supplies.
 #pragma once
 
 #include "Classes.h"
@@ -6,24 +8,42 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-
-class QPainter;
-class QImage;
-class QPixmap;
-class QFont;
-class QColor;
+#include <string_view>
+#include <vector>
 
 namespace vcl {
 
-// A colour 0x00BBGGRR, or a system colour 0xFF0000nn taken from the toolkit's palette.
+namespace backend {
+class PaintDevice;
+}
+
+// A colour 0x00BBGGRR, or a system colour 0xFF0000nn resolved by the back end.
 using TColor = std::int32_t;
 
 constexpr TColor RGBColor(int r, int g, int b) {
     return r | (g << 8) | (b << 16);
 }
 constexpr TColor SystemColor(int index) {
-    return static_cast<TColor>(0xFF000000U | index);
+    return static_cast<TColor>(0xFF000000U | static_cast<unsigned>(index));
 }
+constexpr bool IsSystemColor(TColor color) {
+    return (static_cast<std::uint32_t>(color) & 0xFF000000U) == 0xFF000000U;
+}
+
+// The system colours by their index, as the original platform numbers them.
+enum SystemColorIndex : std::uint8_t {
+    COLOR_WINDOW = 5,
+    COLOR_WINDOWTEXT = 8,
+    COLOR_HIGHLIGHT = 13,
+    COLOR_HIGHLIGHTTEXT = 14,
+    COLOR_BTNFACE = 15,
+    COLOR_BTNSHADOW = 16,
+    COLOR_GRAYTEXT = 17,
+    COLOR_BTNTEXT = 18,
+    COLOR_BTNHIGHLIGHT = 20,
+    COLOR_3DDKSHADOW = 21,
+    COLOR_3DLIGHT = 22,
+};
 
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clMaroon = 0x000080;
@@ -38,28 +58,31 @@ inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clFuchsia = 0xFF00FF;
 inline constexpr TColor clAqua = 0xFFFF00;
 inline constexpr TColor clWhite = 0xFFFFFF;
-inline constexpr TColor clWindow = SystemColor(5);
-inline constexpr TColor clWindowText = SystemColor(8);
-inline constexpr TColor clHighlight = SystemColor(13);
-inline constexpr TColor clHighlightText = SystemColor(14);
-inline constexpr TColor clBtnFace = SystemColor(15);
-inline constexpr TColor clBtnShadow = SystemColor(16);
-inline constexpr TColor clGrayText = SystemColor(17);
-inline constexpr TColor clBtnText = SystemColor(18);
-inline constexpr TColor clBtnHighlight = SystemColor(20);
-inline constexpr TColor cl3DDkShadow = SystemColor(21);
-inline constexpr TColor cl3DLight = SystemColor(22);
+inline constexpr TColor clWindow = SystemColor(COLOR_WINDOW);
+inline constexpr TColor clWindowText = SystemColor(COLOR_WINDOWTEXT);
+inline constexpr TColor clHighlight = SystemColor(COLOR_HIGHLIGHT);
+inline constexpr TColor clHighlightText = SystemColor(COLOR_HIGHLIGHTTEXT);
+inline constexpr TColor clBtnFace = SystemColor(COLOR_BTNFACE);
+inline constexpr TColor clBtnShadow = SystemColor(COLOR_BTNSHADOW);
+inline constexpr TColor clGrayText = SystemColor(COLOR_GRAYTEXT);
+inline constexpr TColor clBtnText = SystemColor(COLOR_BTNTEXT);
+inline constexpr TColor clBtnHighlight = SystemColor(COLOR_BTNHIGHLIGHT);
+inline constexpr TColor cl3DDkShadow = SystemColor(COLOR_3DDKSHADOW);
+inline constexpr TColor cl3DLight = SystemColor(COLOR_3DLIGHT);
 
 // The 0x00BBGGRR value that a colour stands for on this screen (system colours resolved).
 std::uint32_t ColorToRGB(TColor color);
-QColor ToQColor(TColor color);
 // The colour named in a form description (clBtnFace, clBlue...), or false when unknown.
 bool IdentToColor(std::string_view ident, TColor& color);
 
-// A point and a rectangle; a rectangle's right and bottom edges are exclusive.
+// A point, a size and a rectangle; a rectangle's right and bottom edges are exclusive.
 struct TPoint {
     int X = 0;
     int Y = 0;
+};
+struct TSize {
+    int cx = 0;
+    int cy = 0;
 };
 struct TRect {
     int Left = 0;
@@ -68,6 +91,16 @@ struct TRect {
     int Bottom = 0;
     [[nodiscard]] int Width() const { return Right - Left; }
     [[nodiscard]] int Height() const { return Bottom - Top; }
+    [[nodiscard]] bool Empty() const { return Right <= Left || Bottom <= Top; }
+    [[nodiscard]] bool Contains(int x, int y) const {
+        return x >= Left && x < Right && y >= Top && y < Bottom;
+    }
+    [[nodiscard]] TRect Intersect(const TRect& o) const;
+    [[nodiscard]] TRect Union(const TRect& o) const;
+    [[nodiscard]] TRect Offset(int dx, int dy) const {
+        return TRect{Left + dx, Top + dy, Right + dx, Bottom + dy};
+    }
+    bool operator==(const TRect&) const = default;
 };
 inline TRect Rect(int l, int t, int r, int b) {
     return TRect{l, t, r, b};
@@ -96,7 +129,7 @@ protected:
 
 class TFont : public TGraphicsObject {
 public:
-    TFont();
+    TFont() = default;
     // Copies every attribute of another font, as the original's Assign does.
     void Assign(const TFont& other);
 
@@ -110,8 +143,17 @@ public:
     Property<TColor> Color{[this] { return color_; }, [this](TColor v) { Set(color_, v); }};
     Property<int> Charset{[this] { return charset_; }, [this](int v) { Set(charset_, v); }};
 
-    // The toolkit font that draws this one ("MS Sans Serif" and "Arial" become Liberation Sans).
-    [[nodiscard]] QFont ToQFont() const;
+    // What the back end needs to find the font, without going through the properties.
+    [[nodiscard]] const String& FaceName() const { return name_; }
+    [[nodiscard]] int PixelHeight() const { return height_; }
+    [[nodiscard]] TFontStyles Styles() const { return style_; }
+    [[nodiscard]] TColor TextColor() const { return color_; }
+    [[nodiscard]] bool SameFace(const TFont& o) const {
+        return name_ == o.name_ && height_ == o.height_ && style_ == o.style_;
+    }
+
+    // The largest character height a font may be given, in pixels either way.
+    static constexpr int MaxHeight = 1000;
 
 private:
     template <class V> void Set(V& field, V value) {
@@ -156,18 +198,18 @@ public:
                                color_ = v;
                                Changed();
                            }};
-    Property<int> Width{[this] { return width_; },
-                        [this](int v) {
-                            width_ = v;
-                            Changed();
-                        }};
+    // Pixels, 0 to MaxWidth; 0 draws as thin as 1.
+    Property<int> Width{[this] { return width_; }, [this](int v) { SetWidth(v); }};
     Property<TPenStyle> Style{[this] { return style_; },
                               [this](TPenStyle v) {
                                   style_ = v;
                                   Changed();
                               }};
 
+    static constexpr int MaxWidth = 1000;
+
 private:
+    void SetWidth(int v);
     TColor color_ = clBlack;
     int width_ = 1;
     TPenStyle style_ = psSolid;
@@ -183,32 +225,58 @@ TFontStyles FontStyleValue(const DfmValue& v);
 template <class T>
 void FontProperties(ClassBuilder<T>& b, const String& prefix, TFont* (*font)(T&)) {
     b.Prop(prefix + ".Name", [font](T& c, const DfmValue& v) { font(c)->Name = v.Str(); })
-        .Prop(prefix + ".Height", [font](T& c, const DfmValue& v) { font(c)->Height = v.Int(); })
-        .Prop(prefix + ".Size", [font](T& c, const DfmValue& v) { font(c)->Size = v.Int(); })
+        .Prop(prefix + ".Height",
+              [font](T& c, const DfmValue& v) {
+                  font(c)->Height = v.IntIn(-TFont::MaxHeight, TFont::MaxHeight);
+              })
+        .Prop(prefix + ".Size",
+              [font](T& c, const DfmValue& v) {
+                  font(c)->Size = v.IntIn(-TFont::MaxHeight * 3 / 4, TFont::MaxHeight * 3 / 4);
+              })
         .Prop(prefix + ".Style",
               [font](T& c, const DfmValue& v) { font(c)->Style = FontStyleValue(v); })
         .Prop(prefix + ".Color",
               [font](T& c, const DfmValue& v) { font(c)->Color = ColorValue(v); })
         .Prop(prefix + ".Charset", [font](T& c, const DfmValue& v) {
             font(c)->Charset = v.kind == DfmValue::Kind::Integer
-                                   ? v.Int()
+                                   ? v.IntIn(0, 255)
                                    : v.Enum({{"ANSI_CHARSET", ANSI_CHARSET},
                                              {"DEFAULT_CHARSET", DEFAULT_CHARSET}});
         });
 }
 
+// The pixels of a picture: 0xAARRGGBB, rows from the top; a pixel is either opaque or left out
+// (alpha 0). The back end keeps its own copy for drawing beside it.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    mutable std::shared_ptr<void> native;
+
+    [[nodiscard]] bool Empty() const { return width <= 0 || height <= 0; }
+    [[nodiscard]] std::uint32_t Pixel(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+
+// Text drawing flags for labels.
+enum TTextFlag : std::uint8_t {
+    tfWordBreak = 1, // wrap at spaces within the rectangle's width
+    tfShowAccel = 2, // "&&" shows one "&", "&x" underlines x
+};
+
 class TCanvas;
 using HDC = TCanvas*;
 
-// Drawing operations in the original's terms, over the toolkit's painter of the paint under way.
+// Drawing operations in the original's terms, over the paint device of the paint under way.
 class TCanvas : public TObject {
 public:
     TCanvas();
-    ~TCanvas() override;
 
-    TFont* const Font;
-    TBrush* const Brush;
-    TPen* const Pen;
+    TFont* const Font{&font_};
+    TBrush* const Brush{&brush_};
+    TPen* const Pen{&pen_};
     // What SetBkMode takes: the canvas itself. As on the original, taking the handle puts the
     // brush's text background in place, so a SetBkMode that follows holds until the brush changes.
     [[nodiscard]] HDC Handle() {
@@ -218,51 +286,49 @@ public:
 
     void FillRect(const TRect& r);
     void TextOut(int x, int y, const String& text);
+    // Text laid out in a rectangle, as labels draw their captions.
+    void TextRect(const TRect& r, const String& text, unsigned flags);
     void Ellipse(int x1, int y1, int x2, int y2);
     void Rectangle(int x1, int y1, int x2, int y2);
     void DrawFocusRect(const TRect& r);
-    [[nodiscard]] int TextWidth(const String& text);
-    [[nodiscard]] int TextHeight(const String& text);
+    // A picture from its top-left corner; its left-out pixels leave what lies under them.
+    void Draw(int x, int y, const Bitmap& picture);
+    [[nodiscard]] int TextWidth(const String& text) const;
+    [[nodiscard]] int TextHeight(const String& text) const;
 
     // Text background: transparent (1) or opaque in the brush colour (2), as SetBkMode sets it.
-    void SetBackgroundMode(int mode) { bkMode_ = mode; }
+    void SetBackgroundMode(int mode);
     [[nodiscard]] int BackgroundMode() const { return bkMode_; }
 
     // The layer starts and ends a paint; outside a paint, drawing does nothing.
-    void BeginPaint(QPainter* painter);
+    void BeginPaint(backend::PaintDevice* device);
     void EndPaint();
-    [[nodiscard]] bool Painting() const { return painter_ != nullptr; }
+    [[nodiscard]] bool Painting() const { return device_ != nullptr; }
 
 private:
     void RealizeBrush();
-    // The toolkit font of Font, made again only when its name, height or style change.
-    const QFont& CurrentFont();
 
-    struct Cache;
-    std::unique_ptr<Cache> cache_;
-    std::unique_ptr<TFont> font_;
-    std::unique_ptr<TBrush> brush_;
-    std::unique_ptr<TPen> pen_;
-    QPainter* painter_ = nullptr;
+    TFont font_;
+    TBrush brush_;
+    TPen pen_;
+    backend::PaintDevice* device_ = nullptr;
     int bkMode_ = 2;
     bool brushDirty_ = true;
 };
 
-// A picture read from the game's resources by file name ("titre.png").
+// A picture of the game's resources by file name ("titre.png").
 class TPicture : public TObject {
 public:
-    TPicture();
-    ~TPicture() override;
     // Loads a picture of the game's resources; false when there is no such picture.
     bool LoadFromResource(const String& name);
-    [[nodiscard]] int Width() const;
-    [[nodiscard]] int Height() const;
-    [[nodiscard]] bool Empty() const;
-    [[nodiscard]] const QImage& Image() const;
+    [[nodiscard]] int Width() const { return bitmap_.width; }
+    [[nodiscard]] int Height() const { return bitmap_.height; }
+    [[nodiscard]] bool Empty() const { return bitmap_.Empty(); }
+    [[nodiscard]] const Bitmap& Image() const { return bitmap_; }
     [[nodiscard]] const String& Source() const { return source_; }
 
 private:
-    std::unique_ptr<QImage> image_;
+    Bitmap bitmap_;
     String source_;
 };
 

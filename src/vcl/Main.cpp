@@ -13,7 +13,6 @@ int RunWinMain(int argc, char* argv[], const std::function<void()>& applicationM
     }
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
-        // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic)
         commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
     }
     return WinMain(nullptr, nullptr, commandLine.data(), SW_SHOWNORMAL);

@@ -1,15 +1,21 @@
-// Menu items and the menu bar built from them.
+// Menu items and the menu bar they stand on.
 #include "Menus.h"
 
 #include "Forms.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
-
 namespace vcl {
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
+
+TMenuItem::~TMenuItem() {
+    // Items and menus go in any order: each leaves the other sound.
+    for (TMenuItem* item : items_) {
+        item->parent_ = nullptr;
+    }
+    if (parent_ != nullptr) {
+        std::erase(parent_->items_, this);
+    }
+}
 
 void TMenuItem::Add(TMenuItem* item) {
     item->parent_ = this;
@@ -24,47 +30,32 @@ bool TMenuItem::AdoptChild(TComponent* child) {
     return item != nullptr;
 }
 
-bool TMainMenu::AdoptChild(TComponent* child) {
-    return Items->AdoptChild(child);
+void TMenuItem::Loaded() {
+    // A bar holds drop-downs and commands; a line between them has no place there.
+    if (parent_ != nullptr && parent_->onBar_ && IsLine()) {
+        throw EBadValue("a separator cannot stand on the menu bar");
+    }
 }
 
 void TMenuItem::Click() {
     if (OnClick) {
-        SafeCall([this] { OnClick(this); });
+        RunCommand(this, [this] { OnClick(this); });
     }
 }
 
-TMainMenu::TMainMenu(TComponent* AOwner)
-    : TComponent(AOwner), Items(new TMenuItem(nullptr)), root_(Items) {}
+TMainMenu::TMainMenu(TComponent* AOwner) : TComponent(AOwner) {
+    root_.onBar_ = true;
+}
 
-TMainMenu::~TMainMenu() = default;
-
-namespace {
-void AddItems(QWidget* menu, QMenuBar* bar, TMenuItem* parent) {
-    for (int i = 0; i < parent->Count(); ++i) {
-        TMenuItem* item = parent->Items(i);
-        const QString caption = QString::fromStdString(item->Caption);
-        QAction* action = nullptr;
-        if (item->IsLine()) {
-            action = static_cast<QMenu*>(menu)->addSeparator();
-        } else if (item->Count() > 0) {
-            QMenu* sub = bar != nullptr ? bar->addMenu(caption)
-                                        : static_cast<QMenu*>(menu)->addMenu(caption);
-            action = sub->menuAction();
-            AddItems(sub, nullptr, item);
-        } else {
-            action = bar != nullptr ? bar->addAction(caption)
-                                    : static_cast<QMenu*>(menu)->addAction(caption);
-            QObject::connect(action, &QAction::triggered, action, [item] { item->Click(); });
-        }
-        item->SetAction(action);
+TMainMenu::~TMainMenu() {
+    // A window whose menu goes keeps no menu bar.
+    if (auto* form = dynamic_cast<TForm*>(Owner()); form != nullptr && form->Menu() == this) {
+        form->Menu = nullptr;
     }
 }
-} // namespace
 
-void TMainMenu::Build(QMenuBar* bar) {
-    bar->clear();
-    AddItems(bar, bar, Items);
+bool TMainMenu::AdoptChild(TComponent* child) {
+    return Items->AdoptChild(child);
 }
 
 } // namespace vcl

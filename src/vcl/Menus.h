@@ -4,24 +4,23 @@
 #include "Classes.h"
 #include "Controls.h"
 
-class QAction;
-class QMenu;
-class QMenuBar;
-class QWidget;
-
 namespace vcl {
+
+class TMainMenu;
 
 // A menu item: "&" marks its access key, "-" makes a separator; an item with items of its own
 // opens a drop-down, one without is a command.
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* AOwner);
+    ~TMenuItem() override;
     Property<String> Caption{[this] { return caption_; },
                              [this](String v) { caption_ = std::move(v); }};
     TNotifyEvent OnClick;
 
     void Add(TMenuItem* item);
     bool AdoptChild(TComponent* child) override;
+    void Loaded() override;
     [[nodiscard]] int Count() const { return static_cast<int>(items_.size()); }
     [[nodiscard]] TMenuItem* Items(int i) const { return items_.at(static_cast<std::size_t>(i)); }
     [[nodiscard]] TMenuItem* Parent() const { return parent_; }
@@ -29,15 +28,17 @@ public:
     // Runs the item's command as if the player chose it.
     void Click();
 
-    // The toolkit action standing for this item once its menu is built.
-    [[nodiscard]] QAction* Action() const { return action_; }
-    void SetAction(QAction* a) { action_ = a; }
+    // The native object standing for this item once its menu is built (for the layer's tests).
+    [[nodiscard]] void* Handle() const { return handle_; }
+    void SetHandle(void* handle) { handle_ = handle; }
 
 private:
+    friend class TMainMenu;
     String caption_;
     std::vector<TMenuItem*> items_;
     TMenuItem* parent_ = nullptr;
-    QAction* action_ = nullptr;
+    bool onBar_ = false;
+    void* handle_ = nullptr;
 };
 
 // The items of a window's menu bar.
@@ -45,14 +46,12 @@ class TMainMenu : public TComponent {
 public:
     explicit TMainMenu(TComponent* AOwner);
     ~TMainMenu() override;
-    TMenuItem* const Items; // the invisible root whose items stand on the bar
+    TMenuItem* const Items{&root_}; // the invisible root whose items stand on the bar
 
     bool AdoptChild(TComponent* child) override;
-    // Builds the toolkit's menu bar for these items (a bar that stays inside the window).
-    void Build(QMenuBar* bar);
 
 private:
-    std::unique_ptr<TMenuItem> root_;
+    TMenuItem root_{nullptr};
 };
 
 } // namespace vcl

@@ -6,39 +6,6 @@
 
 namespace vcl {
 
-TColor ColorValue(const DfmValue& v) {
-    if (v.kind == DfmValue::Kind::Integer) {
-        return static_cast<TColor>(v.integer);
-    }
-    TColor c = clBlack;
-    if (!IdentToColor(v.Ident(), c)) {
-        throw EBadValue("unknown colour " + v.text);
-    }
-    return c;
-}
-
-TFontStyles FontStyleValue(const DfmValue& v) {
-    static constexpr std::pair<std::string_view, TFontStyle> styles[] = {
-        {"fsBold", fsBold},
-        {"fsItalic", fsItalic},
-        {"fsUnderline", fsUnderline},
-        {"fsStrikeOut", fsStrikeOut}};
-    TFontStyles s = 0;
-    for (const String& e : v.Set()) {
-        bool connu = false;
-        for (const auto& [nom, style] : styles) {
-            if (e == nom) {
-                s |= style;
-                connu = true;
-            }
-        }
-        if (!connu) {
-            throw EBadValue("unknown font style " + e);
-        }
-    }
-    return s;
-}
-
 namespace {
 
 void LoadPicture(TPicture& picture, const DfmValue& v) {
@@ -53,11 +20,19 @@ void RegisterStandardClasses() {
     ClassBuilder<TComponent>("TComponent", "", false)
         .Prop("Tag", [](TComponent& c, const DfmValue& v) { c.Tag = v.Int(); });
 
+    constexpr int MaxCoordinate = TControl::MaxCoordinate;
+
     ClassBuilder<TControl> control("TControl", "TComponent", false);
-    control.Prop("Left", [](TControl& c, const DfmValue& v) { c.Left = v.Int(); })
-        .Prop("Top", [](TControl& c, const DfmValue& v) { c.Top = v.Int(); })
-        .Prop("Width", [](TControl& c, const DfmValue& v) { c.Width = v.Int(); })
-        .Prop("Height", [](TControl& c, const DfmValue& v) { c.Height = v.Int(); })
+    control
+        .Prop("Left",
+              [](TControl& c, const DfmValue& v) { c.Left = v.IntIn(-MaxCoordinate, MaxCoordinate); })
+        .Prop("Top",
+              [](TControl& c, const DfmValue& v) { c.Top = v.IntIn(-MaxCoordinate, MaxCoordinate); })
+        .Prop("Width", [](TControl& c, const DfmValue& v) { c.Width = v.IntIn(0, MaxCoordinate); })
+        .Prop("Height",
+              [](TControl& c, const DfmValue& v) { c.Height = v.IntIn(0, MaxCoordinate); })
+        .Prop("AccessibleName",
+              [](TControl& c, const DfmValue& v) { c.AccessibleName = v.Str(); })
         .Prop("Hint", [](TControl& c, const DfmValue& v) { c.Hint = v.Str(); })
         .Prop("ShowHint", [](TControl& c, const DfmValue& v) { c.ShowHint = v.Bool(); })
         .Prop("ParentShowHint", [](TControl& c, const DfmValue& v) { c.ParentShowHint = v.Bool(); })
@@ -103,8 +78,7 @@ void RegisterStandardClasses() {
                   c.PictureChanged();
               })
         .Prop("Transparent", [](TImage& c, const DfmValue& v) { c.Transparent = v.Bool(); })
-        .Prop("AutoSize", [](TImage& c, const DfmValue& v) { c.AutoSize = v.Bool(); })
-        .Prop("Stretch", [](TImage& c, const DfmValue& v) { c.Stretch = v.Bool(); });
+        .Prop("AutoSize", [](TImage& c, const DfmValue& v) { c.AutoSize = v.Bool(); });
 
     ClassBuilder<TShape>("TShape", "TGraphicControl")
         .Prop("Shape",
@@ -123,7 +97,8 @@ void RegisterStandardClasses() {
                       v.Enum({{"bsSolid", bsSolid}, {"bsClear", bsClear}}));
               })
         .Prop("Pen.Color", [](TShape& c, const DfmValue& v) { c.Pen->Color = ColorValue(v); })
-        .Prop("Pen.Width", [](TShape& c, const DfmValue& v) { c.Pen->Width = v.Int(); })
+        .Prop("Pen.Width",
+              [](TShape& c, const DfmValue& v) { c.Pen->Width = v.IntIn(0, TPen::MaxWidth); })
         .Prop("Pen.Style", [](TShape& c, const DfmValue& v) {
             c.Pen->Style =
                 static_cast<TPenStyle>(v.Enum({{"psSolid", psSolid}, {"psClear", psClear}}));
@@ -152,7 +127,8 @@ void RegisterStandardClasses() {
                               {"lbOwnerDrawFixed", lbOwnerDrawFixed},
                               {"lbOwnerDrawVariable", lbOwnerDrawVariable}}));
               })
-        .Prop("ItemHeight", [](TListBox& c, const DfmValue& v) { c.ItemHeight = v.Int(); })
+        .Prop("ItemHeight",
+              [](TListBox& c, const DfmValue& v) { c.ItemHeight = v.IntIn(1, MaxCoordinate); })
         .Prop("IntegralHeight", [](TListBox& c, const DfmValue& v) { c.IntegralHeight = v.Bool(); })
         .Prop("ExtendedSelect", [](TListBox& c, const DfmValue& v) { c.ExtendedSelect = v.Bool(); })
         .Event("OnDrawItem", &TListBox::OnDrawItem);
@@ -177,8 +153,11 @@ void RegisterStandardClasses() {
 
     ClassBuilder<TForm>("TForm", "TWinControl", false)
         .Prop("Caption", [](TForm& c, const DfmValue& v) { c.Caption = v.Str(); })
-        .Prop("ClientWidth", [](TForm& c, const DfmValue& v) { c.ClientWidth = v.Int(); })
-        .Prop("ClientHeight", [](TForm& c, const DfmValue& v) { c.ClientHeight = v.Int(); })
+        .Prop("ClientWidth",
+              [](TForm& c, const DfmValue& v) { c.ClientWidth = v.IntIn(0, MaxCoordinate); })
+        .Prop("ClientHeight",
+              [](TForm& c, const DfmValue& v) { c.ClientHeight = v.IntIn(0, MaxCoordinate); })
+        .Prop("KeyPreview", [](TForm& c, const DfmValue& v) { c.KeyPreview = v.Bool(); })
         .Prop("BorderStyle",
               [](TForm& c, const DfmValue& v) {
                   c.BorderStyle =
@@ -232,7 +211,8 @@ void RegisterStandardClasses() {
         .Prop("TextHeight", [](TForm& /*c*/, const DfmValue& v) { (void)v.Int(); })
         .Prop("Scaled", [](TForm& /*c*/, const DfmValue& v) { (void)v.Bool(); })
         .Prop("OldCreateOrder", [](TForm& /*c*/, const DfmValue& v) { (void)v.Bool(); })
-        .Event("OnCreate", &TForm::OnCreate);
+        .Event("OnCreate", &TForm::OnCreate)
+        .Event("OnKeyDown", &TForm::OnKeyDown);
 }
 
 } // namespace vcl

@@ -1,18 +1,24 @@
 // Text labels, the owner-drawn list box and the push button.
 #include "StdCtrls.h"
 
+#include "Backend.h"
 #include "Forms.h"
-#include "LayerWidgets.h"
-
-#include <QFontMetrics>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QScrollBar>
 
 #include <algorithm>
 
 namespace vcl {
+
+String StripAccelChars(const String& caption) {
+    String shown;
+    shown.reserve(caption.size());
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) {
+            ++i; // "&&" is one "&"; "&x" marks x as the access key
+        }
+        shown += caption[i];
+    }
+    return shown;
+}
 
 // ---- TLabel ----
 
@@ -21,44 +27,25 @@ TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
 }
 
 String TLabel::DisplayText() const {
-    if (!showAccel_) {
-        return caption_;
-    }
-    String shown;
-    for (std::size_t i = 0; i < caption_.size(); ++i) {
-        if (caption_[i] == '&' && i + 1 < caption_.size()) {
-            ++i; // "&&" is one "&"; "&x" marks x as the access key
-        }
-        shown += caption_[i];
-    }
-    return shown;
+    return showAccel_ ? StripAccelChars(caption_) : caption_;
 }
 
-namespace {
-int LabelFlags(bool wordWrap, bool showAccel) {
-    return Qt::AlignLeft | Qt::AlignTop | (wordWrap ? Qt::TextWordWrap : 0) |
-           (showAccel ? Qt::TextShowMnemonic : 0);
+String TLabel::AccessibleText() const {
+    const String name = AccessibleName;
+    return name.empty() ? DisplayText() : name;
 }
-} // namespace
+
+unsigned TLabel::Flags() const {
+    return (wordWrap_ ? unsigned{tfWordBreak} : 0U) | (showAccel_ ? unsigned{tfShowAccel} : 0U);
+}
 
 void TLabel::AdjustBounds() {
     // While its description is read the label waits for all its settings (Loaded).
     if (!autoSize_ || Loading()) {
         return;
     }
-    // Every line is as high as the font's line spacing, leading included, as the original's
-    // text height includes its internal leading.
-    const QFontMetrics fm(Font->ToQFont());
-    const QString text = QString::fromStdString(caption_);
-    if (wordWrap_) {
-        const QRect r = fm.boundingRect(QRect(0, 0, std::max(1, w_), 100000),
-                                        LabelFlags(true, showAccel_), text);
-        SetBounds(left_, top_, w_, std::max(r.height(), fm.height()) + fm.leading());
-    } else {
-        const QRect r =
-            fm.boundingRect(QRect(0, 0, 100000, 100000), LabelFlags(false, showAccel_), text);
-        SetBounds(left_, top_, r.width(), fm.lineSpacing());
-    }
+    const TSize size = backend::Current().TextBlock(*Font, caption_, w_, Flags());
+    SetBounds(left_, top_, wordWrap_ ? w_ : size.cx, size.cy);
 }
 
 void TLabel::Loaded() {
@@ -70,16 +57,13 @@ void TLabel::FontChanged() {
     Invalidate();
 }
 
-void TLabel::Paint() {}
-
-void TLabel::PaintWidget(QPainter& painter) {
+void TLabel::Paint() {
     if (!transparent_) {
-        painter.fillRect(QRect(0, 0, w_, h_), ToQColor(Color));
+        Canvas->Brush->Color = Color;
+        Canvas->FillRect(ClientRect());
     }
-    painter.setFont(Font->ToQFont());
-    painter.setPen(ToQColor(Font->Color));
-    painter.drawText(QRect(0, 0, w_, h_), LabelFlags(wordWrap_, showAccel_),
-                     QString::fromStdString(caption_));
+    Canvas->Font->Assign(*Font);
+    Canvas->TextRect(ClientRect(), caption_, Flags());
 }
 
 // ---- TListBox ----
@@ -90,13 +74,12 @@ public:
     explicit ListBoxItems(TListBox* list) : list_(list) {}
     int Add(const String& s) override {
         list_->rows_.push_back(s);
-        list_->ItemsChanged();
+        list_->RowAdded();
         return static_cast<int>(list_->rows_.size()) - 1;
     }
     void Clear() override {
         list_->rows_.clear();
-        list_->itemIndex_ = -1;
-        list_->ItemsChanged();
+        list_->RowsCleared();
     }
     [[nodiscard]] int GetCount() const override { return static_cast<int>(list_->rows_.size()); }
     [[nodiscard]] const String& Get(int index) const override {
@@ -110,97 +93,8 @@ private:
     TListBox* list_;
 };
 
-ListBoxWidget::ListBoxWidget(TListBox* list) : list_(list) {
-    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    viewport()->setAutoFillBackground(false);
-    setFocusPolicy(Qt::StrongFocus);
-    // The toolkit's own scroll menu would speak English in a French game.
-    verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
-}
-
-void ListBoxWidget::UpdateScrollRange() {
-    QScrollBar* bar = verticalScrollBar();
-    const int rows = list_->VisibleRows();
-    bar->setRange(0, std::max(0, list_->Items->GetCount() - rows));
-    bar->setPageStep(rows);
-    bar->setSingleStep(1);
-}
-
-void ListBoxWidget::paintEvent(QPaintEvent* /*event*/) {
-    QPainter painter(viewport());
-    list_->PaintRows(painter);
-}
-
-void ListBoxWidget::mousePressEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    setFocus(Qt::MouseFocusReason);
-    list_->MouseDown(ToMouseButton(event->button()),
-                     ToShiftState(event->modifiers(), event->buttons()), p.x(), p.y());
-    if (event->button() == Qt::LeftButton) {
-        const int row = list_->ItemAtPos(p.x(), p.y());
-        if (row >= 0) {
-            list_->RowClicked(row);
-        }
-    }
-}
-
-void ListBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    mousePressEvent(event);
-    list_->DblClick();
-}
-
-void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Up:
-        list_->MoveCaret(-1, false, false, false);
-        break;
-    case Qt::Key_Down:
-        list_->MoveCaret(1, false, false, false);
-        break;
-    case Qt::Key_PageUp:
-        list_->MoveCaret(-1, true, false, false);
-        break;
-    case Qt::Key_PageDown:
-        list_->MoveCaret(1, true, false, false);
-        break;
-    case Qt::Key_Home:
-        list_->MoveCaret(0, false, false, true);
-        break;
-    case Qt::Key_End:
-        list_->MoveCaret(0, false, true, false);
-        break;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-}
-
-void ListBoxWidget::focusInEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
-}
-
-void ListBoxWidget::focusOutEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
-}
-
-void ListBoxWidget::resizeEvent(QResizeEvent* event) {
-    QAbstractScrollArea::resizeEvent(event);
-    UpdateScrollRange();
-}
-
-void ListBoxWidget::scrollContentsBy(int /*dx*/, int /*dy*/) {
-    viewport()->update();
-}
-
 TListBox::TListBox(TComponent* AOwner)
-    : TWinControl(AOwner), Items(new ListBoxItems(this)), Canvas(new TCanvas),
-      list_(new ListBoxWidget(this)), items_(Items), canvas_(Canvas) {
-    SetWidget(list_);
+    : TWinControl(AOwner), Items(new ListBoxItems(this)), items_(Items) {
     Color = clWindow;
     ParentColor = false;
     TabStop = true;
@@ -209,141 +103,162 @@ TListBox::TListBox(TComponent* AOwner)
 
 TListBox::~TListBox() = default;
 
+backend::ListBoxPeer* TListBox::List() const {
+    return static_cast<backend::ListBoxPeer*>(Peer());
+}
+
+std::unique_ptr<backend::ControlPeer> TListBox::CreatePeer(backend::WindowPeer& window) {
+    return backend::Current().CreateListBox(*this, window);
+}
+
+void TListBox::PeerCreated() {
+    backend::ListBoxPeer* list = List();
+    list->SetItemHeight(itemHeight_);
+    list->SetColor(ColorToRGB(Color));
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+        list->RowAdded(i);
+    }
+    TWinControl::PeerCreated();
+    list->SetTopIndex(topIndex_);
+    list->SetItemIndex(itemIndex_);
+}
+
+void TListBox::ColorChanged() {
+    if (List() != nullptr) {
+        List()->SetColor(ColorToRGB(Color));
+    }
+    Invalidate();
+}
+
 int TListBox::VisibleRows() const {
-    return std::max(1, list_->viewport()->height() / std::max(1, itemHeight_));
+    const int area = List() != nullptr ? List()->RowArea().cy : h_;
+    return std::max(1, area / std::max(1, itemHeight_));
 }
 
 TRect TListBox::ItemRect(int index) const {
     const int y = (index - GetTopIndex()) * itemHeight_;
-    return TRect{0, y, list_->viewport()->width(), y + itemHeight_};
+    const int width = List() != nullptr ? List()->RowArea().cx : w_;
+    return TRect{0, y, width, y + itemHeight_};
 }
 
 int TListBox::ItemAtPos(int x, int y) const {
-    if (x < 0 || y < 0 || x >= list_->viewport()->width() || y >= list_->viewport()->height()) {
+    const TSize area = List() != nullptr ? List()->RowArea() : TSize{w_, h_};
+    if (x < 0 || y < 0 || x >= area.cx || y >= area.cy) {
         return -1;
     }
     const int row = GetTopIndex() + y / std::max(1, itemHeight_);
     return row < static_cast<int>(rows_.size()) ? row : -1;
 }
 
+String TListBox::ItemSpeech(int index) const {
+    const String& text = Items->Strings[index];
+    String spoken;
+    if (OnItemSpeech) {
+        SafeCall([&] { spoken = OnItemSpeech(index, text); });
+        return spoken;
+    }
+    return text;
+}
+
 void TListBox::SetItemHeight(int v) {
-    itemHeight_ = std::max(1, v);
-    ItemsChanged();
+    itemHeight_ = std::clamp(v, 1, MaxCoordinate);
+    if (List() != nullptr) {
+        List()->SetItemHeight(itemHeight_);
+    }
 }
 
 int TListBox::GetTopIndex() const {
-    return list_->verticalScrollBar()->value();
+    return List() != nullptr ? List()->TopIndex() : topIndex_;
 }
 
 void TListBox::SetTopIndex(int v) {
-    list_->UpdateScrollRange();
-    list_->verticalScrollBar()->setValue(v); // the bar keeps it within the rows
-    list_->viewport()->update();
+    // Kept within the rows: the last row can be the first one shown, no further.
+    topIndex_ = std::clamp(v, 0, std::max(0, static_cast<int>(rows_.size()) - 1));
+    if (List() != nullptr) {
+        List()->SetTopIndex(v);
+    }
+}
+
+int TListBox::GetItemIndex() const {
+    return List() != nullptr ? List()->ItemIndex() : itemIndex_;
 }
 
 void TListBox::SetItemIndex(int v) {
     itemIndex_ = v >= 0 && v < static_cast<int>(rows_.size()) ? v : -1;
-    list_->viewport()->update();
+    if (List() != nullptr) {
+        List()->SetItemIndex(itemIndex_);
+    }
 }
 
-void TListBox::ItemsChanged() {
-    list_->UpdateScrollRange();
-    list_->viewport()->update();
+void TListBox::RowAdded() {
+    if (List() != nullptr) {
+        List()->RowAdded(static_cast<int>(rows_.size()) - 1);
+    }
 }
 
-void TListBox::RowClicked(int index) {
-    SetItemIndex(index);
-    Click();
+void TListBox::RowsCleared() {
+    itemIndex_ = -1;
+    topIndex_ = 0;
+    if (List() != nullptr) {
+        List()->RowsCleared();
+    }
 }
 
-void TListBox::MoveCaret(int delta, bool page, bool toEnd, bool toStart) {
-    const int count = static_cast<int>(rows_.size());
-    if (count == 0) {
+void TListBox::DrawItem(backend::PaintDevice& device, int index, const TRect& rect,
+                        TOwnerDrawState state) {
+    if (index < 0 || index >= static_cast<int>(rows_.size())) {
         return;
     }
-    int target = itemIndex_ < 0 ? 0 : itemIndex_ + (page ? delta * VisibleRows() : delta);
-    if (toEnd) {
-        target = count - 1;
-    }
-    if (toStart) {
-        target = 0;
-    }
-    target = std::clamp(target, 0, count - 1);
-    SetItemIndex(target);
-    // Keep the caret row in view.
-    if (target < GetTopIndex()) {
-        SetTopIndex(target);
-    } else if (target >= GetTopIndex() + VisibleRows()) {
-        SetTopIndex(target - VisibleRows() + 1);
-    }
-    Click();
-}
-
-void TListBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
+    canvas_.BeginPaint(&device);
     const bool selected = (state & odSelected) != 0;
     // What the list sets up before its owner draws, as the original does.
-    Canvas->Font->Assign(*Font);
-    Canvas->Brush->Color = selected ? clHighlight : static_cast<TColor>(Color);
+    canvas_.Font->Assign(*Font);
+    canvas_.Brush->Color = selected ? clHighlight : static_cast<TColor>(Color);
     if (selected) {
-        Canvas->Font->Color = clHighlightText;
+        canvas_.Font->Color = clHighlightText;
     }
-    if (OnDrawItem && style_ != lbStandard) {
-        OnDrawItem(this, index, rect, state);
-        return;
-    }
-    Canvas->FillRect(rect);
-    Canvas->TextOut(rect.Left + 2, rect.Top, rows_[static_cast<std::size_t>(index)]);
-    if ((state & odFocused) != 0) {
-        Canvas->DrawFocusRect(rect);
-    }
-}
-
-void TListBox::PaintRows(QPainter& painter) {
-    Canvas->BeginPaint(&painter);
-    const int count = static_cast<int>(rows_.size());
-    const int top = GetTopIndex();
-    const int height = list_->viewport()->height();
-    const bool focused = list_->hasFocus();
-    const int caret = itemIndex_ >= 0 ? itemIndex_ : 0;
-    int bottom = 0;
-    SafeCall([&] {
-        for (int i = top; i < count && (i - top) * itemHeight_ < height; ++i) {
-            TRect rect = ItemRect(i);
-            TOwnerDrawState state = 0;
-            state |= i == itemIndex_ ? odSelected : 0;
-            state |= focused && i == caret ? odFocused : 0;
-            DrawItem(i, rect, state);
-            bottom = rect.Bottom;
+    TRect r = rect;
+    PaintGuard([&] {
+        if (OnDrawItem && style_ != lbStandard) {
+            OnDrawItem(this, index, r, state);
+            return;
+        }
+        canvas_.FillRect(r);
+        canvas_.TextOut(r.Left + 2, r.Top, rows_[static_cast<std::size_t>(index)]);
+        if ((state & odFocused) != 0) {
+            canvas_.DrawFocusRect(r);
         }
     });
-    Canvas->EndPaint();
-    if (bottom < height) {
-        painter.fillRect(QRect(0, bottom, list_->viewport()->width(), height - bottom),
-                         ToQColor(Color));
-    }
+    canvas_.EndPaint();
 }
 
 // ---- TButton ----
 
-ButtonWidget::ButtonWidget(TButton* button) : button_(button) {
-    setFocusPolicy(Qt::StrongFocus);
-    setAutoDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] { button_->Click(); });
-}
-
 TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
-    SetWidget(new ButtonWidget(this));
     TabStop = true;
     SetBounds(0, 0, 75, 25);
 }
 
-void TButton::SetCaption(const String& v) {
-    caption_ = v;
-    static_cast<QPushButton*>(Widget())->setText(QString::fromStdString(v));
+std::unique_ptr<backend::ControlPeer> TButton::CreatePeer(backend::WindowPeer& window) {
+    return backend::Current().CreateButton(*this, window);
 }
 
-void TButton::FontChanged() {
-    Widget()->setFont(Font->ToQFont());
+void TButton::PeerCreated() {
+    static_cast<backend::ButtonPeer*>(Peer())->SetCaption(caption_);
+    TWinControl::PeerCreated();
+}
+
+void TButton::SetCaption(const String& v) {
+    caption_ = v;
+    if (Peer() != nullptr) {
+        static_cast<backend::ButtonPeer*>(Peer())->SetCaption(v);
+    }
+    AccessibleChanged();
+}
+
+String TButton::AccessibleText() const {
+    const String name = AccessibleName;
+    return name.empty() ? StripAccelChars(caption_) : name;
 }
 
 void TButton::Click() {

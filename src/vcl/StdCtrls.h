@@ -18,6 +18,7 @@ public:
                                  caption_ = std::move(v);
                                  AdjustBounds();
                                  Invalidate();
+                                 AccessibleChanged();
                              }};
     Property<bool> WordWrap{[this] { return wordWrap_; },
                             [this](bool v) {
@@ -42,15 +43,16 @@ public:
 
     // The caption as shown, with "&&" made one "&" and single "&" markers dropped.
     [[nodiscard]] String DisplayText() const;
+    [[nodiscard]] String AccessibleText() const override;
     void Loaded() override;
 
 protected:
     void Paint() override;
-    void PaintWidget(QPainter& painter) override;
     void FontChanged() override;
 
 private:
     void AdjustBounds();
+    [[nodiscard]] unsigned Flags() const;
 
     String caption_;
     bool wordWrap_ = false;
@@ -77,11 +79,14 @@ enum TOwnerDrawStateFlag : std::uint16_t {
 };
 using TOwnerDrawState = std::uint16_t;
 
-class TListBox;
 using TDrawItemEvent =
     std::function<void(TWinControl* Control, int Index, TRect& Rect, TOwnerDrawState State)>;
+// What a screen reader says for one row: its index and its text.
+using TItemSpeechEvent = std::function<String(int Index, const String& Text)>;
 
-class ListBoxWidget;
+namespace backend {
+class ListBoxPeer;
+}
 
 // A list of texts whose rows the owner paints, each ItemHeight pixels high, with a vertical
 // scroll bar once the rows overflow. A selected row gets no highlight of its own: the draw
@@ -92,10 +97,10 @@ public:
     ~TListBox() override;
 
     TStrings* const Items;
-    TCanvas* const Canvas;
+    TCanvas* const Canvas{&canvas_};
     Property<int> ItemHeight{[this] { return itemHeight_; }, [this](int v) { SetItemHeight(v); }};
     Property<int> TopIndex{[this] { return GetTopIndex(); }, [this](int v) { SetTopIndex(v); }};
-    Property<int> ItemIndex{[this] { return itemIndex_; }, [this](int v) { SetItemIndex(v); }};
+    Property<int> ItemIndex{[this] { return GetItemIndex(); }, [this](int v) { SetItemIndex(v); }};
     Property<TListBoxStyle> Style{[this] { return style_; },
                                   [this](TListBoxStyle v) {
                                       style_ = v;
@@ -106,35 +111,43 @@ public:
     Property<bool> ExtendedSelect{[this] { return extendedSelect_; },
                                   [this](bool v) { extendedSelect_ = v; }};
     TDrawItemEvent OnDrawItem;
+    // The spoken text of a row; without it, the row's text itself.
+    TItemSpeechEvent OnItemSpeech;
 
-    // Rows that fit wholly in the list's client area.
+    // Rows that fit wholly in the list.
     [[nodiscard]] int VisibleRows() const;
-    // The rectangle of a row in the list's client coordinates.
+    // The rectangle of a row in the list's row area.
     [[nodiscard]] TRect ItemRect(int index) const;
-    // The row under a point of the client area, or -1.
+    // The row under a point of the row area, or -1.
     [[nodiscard]] int ItemAtPos(int x, int y) const;
+    [[nodiscard]] String ItemSpeech(int index) const;
 
-    // Called by the list's widget.
-    void PaintRows(QPainter& painter);
-    void ItemsChanged();
-    void RowClicked(int index);
-    using TControl::DblClick;
-    void MoveCaret(int delta, bool page, bool toEnd, bool toStart);
+    // Called by the native list: paints one row on the device.
+    void DrawItem(backend::PaintDevice& device, int index, const TRect& rect,
+                  TOwnerDrawState state);
+
+protected:
+    std::unique_ptr<backend::ControlPeer> CreatePeer(backend::WindowPeer& window) override;
+    void PeerCreated() override;
+    void ColorChanged() override;
 
 private:
     friend class ListBoxItems;
+    [[nodiscard]] backend::ListBoxPeer* List() const;
     void SetItemHeight(int v);
     [[nodiscard]] int GetTopIndex() const;
     void SetTopIndex(int v);
+    [[nodiscard]] int GetItemIndex() const;
     void SetItemIndex(int v);
-    void DrawItem(int index, TRect rect, TOwnerDrawState state);
+    void RowAdded();
+    void RowsCleared();
 
-    ListBoxWidget* list_;
     std::unique_ptr<TStrings> items_;
-    std::unique_ptr<TCanvas> canvas_;
+    TCanvas canvas_;
     std::vector<String> rows_;
     int itemHeight_ = 13;
-    int itemIndex_ = -1;
+    int itemIndex_ = -1; // until the native list holds them
+    int topIndex_ = 0;
     TListBoxStyle style_ = lbStandard;
     bool integralHeight_ = false;
     bool extendedSelect_ = true;
@@ -154,14 +167,19 @@ public:
     Property<TModalResult> ModalResult{[this] { return modalResult_; },
                                        [this](TModalResult v) { modalResult_ = v; }};
     void Click() override;
+    [[nodiscard]] String AccessibleText() const override;
 
 protected:
-    void FontChanged() override;
+    std::unique_ptr<backend::ControlPeer> CreatePeer(backend::WindowPeer& window) override;
+    void PeerCreated() override;
 
 private:
     void SetCaption(const String& v);
     String caption_;
     TModalResult modalResult_ = mrNone;
 };
+
+// What a caption shows: "&&" made one "&", a single "&" marking the next letter dropped.
+String StripAccelChars(const String& caption);
 
 } // namespace vcl

@@ -1,27 +1,26 @@
-// The system calls of the original, on the toolkit: ticks, sleeping, opening with the desktop.
+// The system calls of the original that the game makes: ticks, sleeping and opening a document or
+// a link, handed to the back end; the assertion that names the unit and the line.
 #include "WinApi.h"
 
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QUrl>
+#include "Backend.h"
 
-#include <chrono>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
 
 namespace vcl {
 
 DWORD GetTickCount() {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    return backend::Current().TickCount();
 }
 
 void Sleep(DWORD milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    backend::Current().Sleep(milliseconds);
 }
 
 namespace {
@@ -32,13 +31,24 @@ Opener& CurrentOpener() {
 
 // The original returns its result code in the shape of an instance handle.
 HINSTANCE Result(int code) {
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(code));
+    return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(code)); // NOLINT(performance-no-int-to-ptr)
 }
 
 constexpr int kFileNotFound = 2;
 constexpr int kNoAssociation = 31;
 constexpr int kDone = 42;
+
+// A link has a scheme of two letters or more ("mailto:"); anything else names a file (a drive
+// letter such as "C:" is one letter).
+bool IsLink(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) != 0 ||
+                               (i > 0 && (text[i] == '+' || text[i] == '.' || text[i] == '-')))) {
+        ++i;
+    }
+    return i >= 2 && i < text.size() && text[i] == ':' &&
+           std::isalpha(static_cast<unsigned char>(text[0])) != 0;
+}
 } // namespace
 
 void SetOpener(Opener opener) {
@@ -56,37 +66,36 @@ HINSTANCE ShellExecuteA(HWND /*window*/, LPCSTR verb, LPCSTR target, LPCSTR /*pa
     if (target == nullptr || *target == '\0') {
         return Result(kFileNotFound);
     }
-    const QString text = QString::fromUtf8(target);
-    // A link has a scheme of two letters or more ("mailto:"); anything else names a file.
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
-    QUrl url;
-    if (scheme.match(text).hasMatch()) {
-        url = QUrl(text, QUrl::StrictMode);
-    } else {
-        const QDir base = directory != nullptr && *directory != '\0'
-                              ? QDir(QString::fromUtf8(directory))
-                              : QDir::current();
-        const QString path = base.absoluteFilePath(text);
-        if (!QFileInfo::exists(path)) {
+    std::string handed = target;
+    const bool isFile = !IsLink(handed);
+    if (isFile) {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        fs::path path = Utf8Path(handed);
+        if (path.is_relative()) {
+            const fs::path base = directory != nullptr && *directory != '\0'
+                                      ? Utf8Path(directory)
+                                      : fs::current_path(error);
+            path = base / path;
+        }
+        if (!fs::exists(path, error)) {
             return Result(kFileNotFound);
         }
-        url = QUrl::fromLocalFile(QDir::cleanPath(path));
-    }
-    if (!url.isValid()) {
-        return Result(kFileNotFound);
+        handed = PathUtf8(fs::absolute(path, error).lexically_normal());
     }
     const Opener& opener = CurrentOpener();
-    const bool taken =
-        opener ? opener(url.toString().toStdString(), show) : QDesktopServices::openUrl(url);
+    const bool taken = opener ? opener(handed, show) : backend::Current().Open(handed, isFile, show);
     return Result(taken ? kDone : kNoAssociation);
 }
 
 void AssertionFailed(const char* condition, const char* file, int line) {
-    const char* slash = std::strrchr(file, '/');
-    std::fprintf(
-        stderr,
-        "Assertion failed: %s, file %s, line %d\n", // NOLINT(cppcoreguidelines-pro-type-vararg)
-        condition, slash != nullptr ? slash + 1 : file, line);
+    const char* name = file;
+    for (const char* p = file; *p != '\0'; ++p) {
+        if (*p == '/' || *p == '\\') {
+            name = p + 1;
+        }
+    }
+    std::fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", condition, name, line);
     std::fflush(stderr);
     std::abort();
 }

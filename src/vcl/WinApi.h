@@ -30,15 +30,16 @@ inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOWMAXIMIZED = 3;
 
 // Hands a file (relative names are taken from the current directory) or a link such as
-// "mailto:..." to the desktop's default program, without a shell and without waiting.
-// Returns a value above 32 when it was handed over, as the original does; failures are
-// not reported to the player.
+// "mailto:..." to the desktop's program for it, without a command line and without waiting.
+// Text is UTF-8. Returns a value above 32 when it was handed over, as the original does;
+// failures are not reported to the player.
 HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR target, LPCSTR parameters,
                         LPCSTR directory, int show);
 
-// Where ShellExecuteA hands its link (a URL such as "file:///...pdf" or "mailto:..."). The
-// default asks the desktop; tests put a recorder in its place. Returns whether it was taken.
-using Opener = std::function<bool(const std::string& url, int show)>;
+// Where ShellExecuteA hands what it opens: the absolute path of a file that exists, or a link
+// ("mailto:..."). The default asks the desktop; tests put a recorder in its place. Returns
+// whether it was taken.
+using Opener = std::function<bool(const std::string& target, int show)>;
 void SetOpener(Opener opener);
 void ResetOpener();
 

@@ -1,0 +1,205 @@
+// What a back end gives the form layer: the native windows, the two windowed controls, the paint
+// device, the message loop, message boxes, resources and the few system services. One back end is
+// built into the program (src/vcl/qt or src/vcl/win32), chosen when the build is configured; the
+// rest of the layer, the forms and the rules see only this header.
+//
+// Windowless controls (labels, pictures, shapes, bevels, the relief label) have no native object:
+// the layer paints them through the paint device onto their window's surface, and finds the one
+// under the mouse itself. A back end supplies the surface, not each control.
+#pragma once
+
+#include "Graphics.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vcl {
+
+class TForm;
+class TListBox;
+class TButton;
+class TMainMenu;
+class TControl;
+
+namespace backend {
+
+// The drawing of one paint under way. Coordinates are those of the control being painted.
+class PaintDevice {
+public:
+    PaintDevice() = default;
+    PaintDevice(const PaintDevice&) = delete;
+    PaintDevice& operator=(const PaintDevice&) = delete;
+    PaintDevice(PaintDevice&&) = delete;
+    PaintDevice& operator=(PaintDevice&&) = delete;
+    virtual ~PaintDevice() = default;
+
+    // A windowless control's turn: origin at `bounds`' top-left, drawing kept inside it (and
+    // inside the part of the surface being painted). Calls do not nest.
+    virtual void BeginControl(const TRect& bounds) = 0;
+    virtual void EndControl() = 0;
+
+    virtual void FillRect(const TRect& r, std::uint32_t rgb) = 0;
+    // How text is drawn over what lies under it: transparent, or opaque in `rgb`.
+    virtual void SetTextBackground(bool opaque, std::uint32_t rgb) = 0;
+    virtual void TextOut(int x, int y, const String& text, const TFont& font,
+                         std::uint32_t rgb) = 0;
+    virtual void TextRect(const TRect& r, const String& text, const TFont& font,
+                          std::uint32_t rgb, unsigned flags) = 0;
+    // A figure in the box (right and bottom exclusive), filled when `fill` is given and outlined
+    // with a pen of `penWidth` pixels when `pen` is given.
+    virtual void Ellipse(const TRect& box, std::optional<std::uint32_t> fill,
+                         std::optional<std::uint32_t> pen, int penWidth) = 0;
+    virtual void Rectangle(const TRect& box, std::optional<std::uint32_t> fill,
+                           std::optional<std::uint32_t> pen, int penWidth) = 0;
+    // The dotted frame that inverts what is under it, so drawing it twice takes it away.
+    virtual void DrawFocusRect(const TRect& r) = 0;
+    virtual void DrawBitmap(int x, int y, const Bitmap& bitmap) = 0;
+};
+
+// A windowed control's native object.
+class ControlPeer {
+public:
+    ControlPeer() = default;
+    ControlPeer(const ControlPeer&) = delete;
+    ControlPeer& operator=(const ControlPeer&) = delete;
+    ControlPeer(ControlPeer&&) = delete;
+    ControlPeer& operator=(ControlPeer&&) = delete;
+    virtual ~ControlPeer() = default;
+
+    virtual void SetBounds(const TRect& r) = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual void SetFont(const TFont& font) = 0;
+    virtual void SetTabStop(bool tabStop) = 0;
+    virtual void SetFocus() = 0;
+    [[nodiscard]] virtual bool Focused() const = 0;
+    virtual void Invalidate() = 0;
+    // Paints at once what waits to be painted.
+    virtual void Update() = 0;
+    // What a screen reader is told this control is.
+    virtual void AccessibleNameChanged() {}
+    // The native object (a QWidget*, an HWND), for the layer's own tests.
+    [[nodiscard]] virtual void* Handle() const = 0;
+};
+
+class ListBoxPeer : public ControlPeer {
+public:
+    virtual void SetItemHeight(int height) = 0;
+    // The colour below the last row.
+    virtual void SetColor(std::uint32_t rgb) = 0;
+    // The list's rows changed: one added at the end, or all of them removed.
+    virtual void RowAdded(int index) = 0;
+    virtual void RowsCleared() = 0;
+    [[nodiscard]] virtual int TopIndex() const = 0;
+    virtual void SetTopIndex(int index) = 0;
+    [[nodiscard]] virtual int ItemIndex() const = 0;
+    virtual void SetItemIndex(int index) = 0;
+    // The size of the area the rows are painted in (inside the frame and the scroll bar).
+    [[nodiscard]] virtual TSize RowArea() const = 0;
+};
+
+class ButtonPeer : public ControlPeer {
+public:
+    virtual void SetCaption(const String& caption) = 0;
+};
+
+// A form's top-level window: its frame and caption, its menu bar and its client surface.
+class WindowPeer {
+public:
+    WindowPeer() = default;
+    WindowPeer(const WindowPeer&) = delete;
+    WindowPeer& operator=(const WindowPeer&) = delete;
+    WindowPeer(WindowPeer&&) = delete;
+    WindowPeer& operator=(WindowPeer&&) = delete;
+    virtual ~WindowPeer() = default;
+
+    virtual void SetCaption(const String& caption) = 0;
+    virtual void SetClientSize(int width, int height) = 0;
+    // Frame and caption buttons from the form's border style and icons (see Forms.h).
+    virtual void SetFrame(int borderStyle, int borderIcons) = 0;
+    // Builds the menu bar from the menu's items; null takes it away.
+    virtual void SetMenu(TMainMenu* menu) = 0;
+    virtual void SetIcon(const Bitmap& icon) = 0;
+    // Shows the window, at the centre of the screen or with its frame at (left, top).
+    virtual void Show(bool centred, int left, int top) = 0;
+    virtual void Hide() = 0;
+    [[nodiscard]] virtual bool Visible() const = 0;
+    // Shown so that no other window of the program takes input until EndModal.
+    virtual void BeginModal(bool centred, int left, int top) = 0;
+    // Hidden again, and the window that was active before it is active again.
+    virtual void EndModal() = 0;
+    // Part of the client surface to paint again; Update paints what waits, at once.
+    virtual void Invalidate(const TRect& r) = 0;
+    virtual void Update() = 0;
+    // The hints of the windowless controls changed (text, place or whether they are shown).
+    virtual void HintsChanged() = 0;
+    // A windowless control's name or state for screen readers changed.
+    virtual void AccessibleChanged(TControl* /*control*/) {}
+    [[nodiscard]] virtual void* Handle() const = 0;
+};
+
+// The toolkit itself, made once by the application object.
+class WidgetSet {
+public:
+    WidgetSet() = default;
+    WidgetSet(const WidgetSet&) = delete;
+    WidgetSet& operator=(const WidgetSet&) = delete;
+    WidgetSet(WidgetSet&&) = delete;
+    WidgetSet& operator=(WidgetSet&&) = delete;
+    virtual ~WidgetSet() = default;
+
+    // The program's name and version, for the desktop.
+    virtual void Initialize(const String& name, const String& version) = 0;
+
+    virtual std::unique_ptr<WindowPeer> CreateWindowPeer(TForm& form) = 0;
+    virtual std::unique_ptr<ListBoxPeer> CreateListBox(TListBox& list, WindowPeer& parent) = 0;
+    virtual std::unique_ptr<ButtonPeer> CreateButton(TButton& button, WindowPeer& parent) = 0;
+
+    // The message loop, until Quit.
+    virtual void Run() = 0;
+    virtual void Quit() = 0;
+    // Handles every pending message, then returns.
+    virtual void ProcessMessages() = 0;
+    // A loop of its own that returns once `ended` is true; Wake makes it look again.
+    virtual void RunModal(const std::function<bool()>& ended) = 0;
+    virtual void WakeModal() = 0;
+    // Runs `call` from the message loop, once what is under way has returned.
+    virtual void Post(std::function<void()> call) = 0;
+    // Runs `call` from the message loop after `milliseconds`.
+    virtual void After(int milliseconds, std::function<void()> call) = 0;
+
+    // A modal box with one OK button; `error` gives it the error sign.
+    virtual void MessageBox(const String& title, const String& text, bool error) = 0;
+
+    // A file carried inside the program ("forms/Unit1.dfm", "resources/titre.png").
+    virtual std::optional<std::string> Resource(const String& name) = 0;
+    virtual bool DecodePicture(const std::string& bytes, Bitmap& out) = 0;
+    // An entry of the program's version block ("FileVersion"...), or "".
+    virtual String VersionValue(const String& key) = 0;
+    // The program's own file, UTF-8.
+    virtual String ExecutablePath() = 0;
+
+    // One line of text: its width and the font's line height.
+    virtual TSize TextExtent(const TFont& font, const String& text) = 0;
+    // A caption laid out as a label lays it out (TTextFlag), wrapped at `width` with tfWordBreak.
+    virtual TSize TextBlock(const TFont& font, const String& text, int width, unsigned flags) = 0;
+    virtual std::uint32_t SystemColor(int index) = 0;
+
+    virtual std::uint32_t TickCount() = 0;
+    virtual void Sleep(std::uint32_t milliseconds) = 0;
+    // Hands a file (an absolute path) or a link to the desktop's program for it, without
+    // waiting; false when nothing took it.
+    virtual bool Open(const String& target, bool isFile, int show) = 0;
+};
+
+// Each back end defines this: the toolkit for this process, from its arguments. A toolkit that
+// cannot start prints one line and ends the process with code 1.
+std::unique_ptr<WidgetSet> MakeWidgetSet(int& argc, char** argv);
+
+// The widget set of the running application; throws when there is none.
+WidgetSet& Current();
+
+} // namespace backend
+} // namespace vcl

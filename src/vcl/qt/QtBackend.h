@@ -1,0 +1,241 @@
+// The Qt 6 Widgets back end of the form layer: the widgets behind the forms, the list box and the
+// push button, the painter behind the canvas. Only the sources of this folder include it.
+#pragma once
+
+#include "Backend.h"
+#include "Forms.h"
+
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPointer>
+#include <QPushButton>
+#include <QStaticText>
+#include <QWidget>
+
+#include <map>
+#include <tuple>
+
+class QPainter;
+class QMenuBar;
+class QEventLoop;
+
+namespace vcl::qt {
+
+QColor ToQColor(std::uint32_t rgb);
+QFont ToQFont(const TFont& font);
+QString ToQString(const String& text);
+TShiftState ToShiftState(Qt::KeyboardModifiers m, Qt::MouseButtons b);
+TMouseButton ToMouseButton(Qt::MouseButton b);
+
+// What paints keep from one paint to the next: the fonts they used with their metrics, the texts
+// they laid out, the discs they drew. Rows of the history are painted again and again with the
+// same few fonts, texts and discs.
+class PaintCache {
+public:
+    struct Face {
+        QFont font;
+        QFontMetrics metrics{QFont()};
+        std::map<String, QStaticText, std::less<>> texts;
+    };
+    Face& FaceOf(const TFont& font);
+    const QImage& Disc(int w, int h, std::optional<std::uint32_t> fill,
+                       std::optional<std::uint32_t> pen, int penWidth);
+
+private:
+    std::map<std::tuple<String, int, int>, Face> faces_;
+    std::map<std::tuple<int, int, std::int64_t, std::int64_t, int>, QImage> discs_;
+};
+PaintCache& Cache();
+
+// The canvas's drawings on a QPainter.
+class PainterDevice : public backend::PaintDevice {
+public:
+    explicit PainterDevice(QPainter& painter) : painter_(painter) {}
+
+    void BeginControl(const TRect& bounds) override;
+    void EndControl() override;
+    void FillRect(const TRect& r, std::uint32_t rgb) override;
+    void SetTextBackground(bool opaque, std::uint32_t rgb) override;
+    void TextOut(int x, int y, const String& text, const TFont& font, std::uint32_t rgb) override;
+    void TextRect(const TRect& r, const String& text, const TFont& font, std::uint32_t rgb,
+                  unsigned flags) override;
+    void Ellipse(const TRect& box, std::optional<std::uint32_t> fill,
+                 std::optional<std::uint32_t> pen, int penWidth) override;
+    void Rectangle(const TRect& box, std::optional<std::uint32_t> fill,
+                   std::optional<std::uint32_t> pen, int penWidth) override;
+    void DrawFocusRect(const TRect& r) override;
+    void DrawBitmap(int x, int y, const Bitmap& bitmap) override;
+
+private:
+    QPainter& painter_;
+    bool opaque_ = true;
+    std::uint32_t background_ = 0xFFFFFF;
+};
+
+// Qt's flags for a label's text (TTextFlag).
+int LabelFlags(unsigned flags);
+
+class FormWindow;
+
+// A window's client area: the form paints its background and windowless controls here, and
+// finds which of them the mouse is on.
+class Surface : public QWidget {
+public:
+    Surface(TForm& form, QWidget* parent);
+    [[nodiscard]] TForm& Form() const { return form_; }
+    // A part to paint again when the loop is idle, or at once with PaintPending.
+    void Invalidate(const QRect& rect);
+    void PaintPending();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    TForm& form_;
+    QRegion pending_;
+};
+
+// The top-level window of a form: its menu bar above the client area.
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(TForm& form);
+    [[nodiscard]] TForm& Form() const { return form_; }
+    Surface* surface;
+    QMenuBar* menuBar = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TForm& form_;
+};
+
+class WindowPeer : public backend::WindowPeer {
+public:
+    explicit WindowPeer(TForm& form);
+    ~WindowPeer() override;
+    WindowPeer(const WindowPeer&) = delete;
+    WindowPeer& operator=(const WindowPeer&) = delete;
+    WindowPeer(WindowPeer&&) = delete;
+    WindowPeer& operator=(WindowPeer&&) = delete;
+
+    void SetCaption(const String& caption) override;
+    void SetClientSize(int width, int height) override;
+    void SetFrame(int borderStyle, int borderIcons) override;
+    void SetMenu(TMainMenu* menu) override;
+    void SetIcon(const Bitmap& icon) override;
+    void Show(bool centred, int left, int top) override;
+    void Hide() override;
+    [[nodiscard]] bool Visible() const override;
+    void BeginModal(bool centred, int left, int top) override;
+    void EndModal() override;
+    void Invalidate(const TRect& r) override;
+    void Update() override;
+    void HintsChanged() override {}
+    void AccessibleChanged(TControl* control) override;
+    [[nodiscard]] void* Handle() const override { return window_; }
+    [[nodiscard]] FormWindow* Window() const { return window_; }
+
+private:
+    void Place(bool centred, int left, int top);
+
+    TForm& form_;
+    FormWindow* window_;
+    QPointer<QWidget> opener_; // the window active before a modal showing
+    bool fixed_ = true;
+};
+
+// The list box: a sunken frame, rows painted by the list's draw handler, a vertical scroll bar
+// moving the first visible row.
+class ListBoxWidget : public QAbstractScrollArea {
+public:
+    ListBoxWidget(TListBox& list, QWidget* parent);
+    void UpdateScrollRange();
+    [[nodiscard]] TListBox& List() const { return list_; }
+    int itemHeight = 13;
+    int itemIndex = -1;
+    QColor background;
+
+    [[nodiscard]] int VisibleRows() const;
+    void MoveCaret(int target);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    TListBox& list_;
+};
+
+class ListBoxPeer : public backend::ListBoxPeer {
+public:
+    ListBoxPeer(TListBox& list, QWidget* parent);
+    ~ListBoxPeer() override;
+    ListBoxPeer(const ListBoxPeer&) = delete;
+    ListBoxPeer& operator=(const ListBoxPeer&) = delete;
+    ListBoxPeer(ListBoxPeer&&) = delete;
+    ListBoxPeer& operator=(ListBoxPeer&&) = delete;
+
+    void SetBounds(const TRect& r) override;
+    void SetVisible(bool visible) override;
+    void SetFont(const TFont& font) override;
+    void SetTabStop(bool tabStop) override;
+    void SetFocus() override;
+    [[nodiscard]] bool Focused() const override;
+    void Invalidate() override;
+    void Update() override;
+    void AccessibleNameChanged() override;
+    [[nodiscard]] void* Handle() const override { return widget_; }
+
+    void SetItemHeight(int height) override;
+    void SetColor(std::uint32_t rgb) override;
+    void RowAdded(int index) override;
+    void RowsCleared() override;
+    [[nodiscard]] int TopIndex() const override;
+    void SetTopIndex(int index) override;
+    [[nodiscard]] int ItemIndex() const override;
+    void SetItemIndex(int index) override;
+    [[nodiscard]] TSize RowArea() const override;
+
+private:
+    ListBoxWidget* widget_;
+};
+
+class ButtonPeer : public backend::ButtonPeer {
+public:
+    ButtonPeer(TButton& button, QWidget* parent);
+    ~ButtonPeer() override;
+    ButtonPeer(const ButtonPeer&) = delete;
+    ButtonPeer& operator=(const ButtonPeer&) = delete;
+    ButtonPeer(ButtonPeer&&) = delete;
+    ButtonPeer& operator=(ButtonPeer&&) = delete;
+
+    void SetBounds(const TRect& r) override;
+    void SetVisible(bool visible) override;
+    void SetFont(const TFont& font) override;
+    void SetTabStop(bool tabStop) override;
+    void SetFocus() override;
+    [[nodiscard]] bool Focused() const override;
+    void Invalidate() override;
+    void Update() override;
+    void AccessibleNameChanged() override;
+    [[nodiscard]] void* Handle() const override { return widget_; }
+    void SetCaption(const String& caption) override;
+
+private:
+    QPushButton* widget_;
+};
+
+} // namespace vcl::qt

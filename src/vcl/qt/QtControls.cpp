@@ -1,0 +1,283 @@
+// The two windowed controls on Qt: the owner-drawn list box and the push button.
+#include "QtBackend.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace vcl::qt {
+
+// ---- the list box ----
+
+ListBoxWidget::ListBoxWidget(TListBox& list, QWidget* parent)
+    : QAbstractScrollArea(parent), list_(list) {
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+    setFocusPolicy(Qt::StrongFocus);
+    // The toolkit's own scroll menu would speak English in a French game.
+    verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+int ListBoxWidget::VisibleRows() const {
+    return std::max(1, viewport()->height() / std::max(1, itemHeight));
+}
+
+void ListBoxWidget::UpdateScrollRange() {
+    QScrollBar* bar = verticalScrollBar();
+    const int rows = VisibleRows();
+    bar->setRange(0, std::max(0, list_.Items->GetCount() - rows));
+    bar->setPageStep(rows);
+    bar->setSingleStep(1);
+}
+
+void ListBoxWidget::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(viewport());
+    PainterDevice device(painter);
+    const int count = list_.Items->GetCount();
+    const int top = verticalScrollBar()->value();
+    const int height = viewport()->height();
+    const int width = viewport()->width();
+    const bool focused = hasFocus();
+    const int caret = itemIndex >= 0 ? itemIndex : 0;
+    int bottom = 0;
+    for (int i = top; i < count && (i - top) * itemHeight < height; ++i) {
+        const TRect rect{0, (i - top) * itemHeight, width, (i - top + 1) * itemHeight};
+        TOwnerDrawState state = 0;
+        state |= i == itemIndex ? odSelected : 0;
+        state |= focused && i == caret ? odFocused : 0;
+        list_.DrawItem(device, i, rect, state);
+        bottom = rect.Bottom;
+    }
+    if (bottom < height) {
+        painter.fillRect(QRect(0, bottom, width, height - bottom), background);
+    }
+}
+
+void ListBoxWidget::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    setFocus(Qt::MouseFocusReason);
+    list_.MouseDown(ToMouseButton(event->button()),
+                    ToShiftState(event->modifiers(), event->buttons()), p.x(), p.y());
+    if (event->button() == Qt::LeftButton) {
+        const int row = list_.ItemAtPos(p.x(), p.y());
+        if (row >= 0) {
+            itemIndex = row;
+            viewport()->update();
+            list_.Click();
+        }
+    }
+}
+
+void ListBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+    list_.DblClick();
+}
+
+void ListBoxWidget::MoveCaret(int target) {
+    const int count = list_.Items->GetCount();
+    if (count == 0) {
+        return;
+    }
+    target = std::clamp(target, 0, count - 1);
+    itemIndex = target;
+    // Keep the caret row in view.
+    QScrollBar* bar = verticalScrollBar();
+    if (target < bar->value()) {
+        bar->setValue(target);
+    } else if (target >= bar->value() + VisibleRows()) {
+        bar->setValue(target - VisibleRows() + 1);
+    }
+    viewport()->update();
+    list_.Click();
+}
+
+void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
+    const int current = itemIndex;
+    const int count = list_.Items->GetCount();
+    auto step = [current](int delta) { return current < 0 ? 0 : current + delta; };
+    switch (event->key()) {
+    case Qt::Key_Up:
+        MoveCaret(step(-1));
+        break;
+    case Qt::Key_Down:
+        MoveCaret(step(1));
+        break;
+    case Qt::Key_PageUp:
+        MoveCaret(step(-VisibleRows()));
+        break;
+    case Qt::Key_PageDown:
+        MoveCaret(step(VisibleRows()));
+        break;
+    case Qt::Key_Home:
+        MoveCaret(0);
+        break;
+    case Qt::Key_End:
+        MoveCaret(count - 1);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ListBoxWidget::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void ListBoxWidget::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void ListBoxWidget::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollRange();
+}
+
+void ListBoxWidget::scrollContentsBy(int /*dx*/, int /*dy*/) {
+    viewport()->update();
+}
+
+ListBoxPeer::ListBoxPeer(TListBox& list, QWidget* parent)
+    : widget_(new ListBoxWidget(list, parent)) {}
+
+ListBoxPeer::~ListBoxPeer() {
+    delete widget_;
+}
+
+void ListBoxPeer::SetBounds(const TRect& r) {
+    widget_->setGeometry(r.Left, r.Top, r.Width(), r.Height());
+}
+
+void ListBoxPeer::SetVisible(bool visible) {
+    widget_->setVisible(visible);
+}
+
+void ListBoxPeer::SetFont(const TFont& font) {
+    widget_->setFont(ToQFont(font));
+}
+
+void ListBoxPeer::SetTabStop(bool tabStop) {
+    widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void ListBoxPeer::SetFocus() {
+    widget_->setFocus(Qt::OtherFocusReason);
+}
+
+bool ListBoxPeer::Focused() const {
+    return widget_->hasFocus();
+}
+
+void ListBoxPeer::Invalidate() {
+    widget_->viewport()->update();
+}
+
+void ListBoxPeer::Update() {
+    widget_->viewport()->repaint();
+}
+
+void ListBoxPeer::AccessibleNameChanged() {}
+
+void ListBoxPeer::SetItemHeight(int height) {
+    widget_->itemHeight = height;
+    widget_->UpdateScrollRange();
+    widget_->viewport()->update();
+}
+
+void ListBoxPeer::SetColor(std::uint32_t rgb) {
+    widget_->background = ToQColor(rgb);
+    widget_->viewport()->update();
+}
+
+void ListBoxPeer::RowAdded(int /*index*/) {
+    widget_->UpdateScrollRange();
+    widget_->viewport()->update();
+}
+
+void ListBoxPeer::RowsCleared() {
+    widget_->itemIndex = -1;
+    widget_->UpdateScrollRange();
+    widget_->viewport()->update();
+}
+
+int ListBoxPeer::TopIndex() const {
+    return widget_->verticalScrollBar()->value();
+}
+
+void ListBoxPeer::SetTopIndex(int index) {
+    widget_->UpdateScrollRange();
+    widget_->verticalScrollBar()->setValue(index); // the bar keeps it within the rows
+    widget_->viewport()->update();
+}
+
+int ListBoxPeer::ItemIndex() const {
+    return widget_->itemIndex;
+}
+
+void ListBoxPeer::SetItemIndex(int index) {
+    widget_->itemIndex = index;
+    widget_->viewport()->update();
+}
+
+TSize ListBoxPeer::RowArea() const {
+    return {widget_->viewport()->width(), widget_->viewport()->height()};
+}
+
+// ---- the push button ----
+
+ButtonPeer::ButtonPeer(TButton& button, QWidget* parent) : widget_(new QPushButton(parent)) {
+    widget_->setAutoDefault(false);
+    QObject::connect(widget_, &QPushButton::clicked, widget_, [&button] { button.Click(); });
+}
+
+ButtonPeer::~ButtonPeer() {
+    delete widget_;
+}
+
+void ButtonPeer::SetBounds(const TRect& r) {
+    widget_->setGeometry(r.Left, r.Top, r.Width(), r.Height());
+}
+
+void ButtonPeer::SetVisible(bool visible) {
+    widget_->setVisible(visible);
+}
+
+void ButtonPeer::SetFont(const TFont& font) {
+    widget_->setFont(ToQFont(font));
+}
+
+void ButtonPeer::SetTabStop(bool tabStop) {
+    widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void ButtonPeer::SetFocus() {
+    widget_->setFocus(Qt::OtherFocusReason);
+}
+
+bool ButtonPeer::Focused() const {
+    return widget_->hasFocus();
+}
+
+void ButtonPeer::Invalidate() {
+    widget_->update();
+}
+
+void ButtonPeer::Update() {
+    widget_->repaint();
+}
+
+void ButtonPeer::AccessibleNameChanged() {}
+
+void ButtonPeer::SetCaption(const String& caption) {
+    widget_->setText(ToQString(caption));
+}
+
+} // namespace vcl::qt

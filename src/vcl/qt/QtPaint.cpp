@@ -1,0 +1,185 @@
+// The canvas's drawings on Qt's painter, and the fonts, texts and discs they keep between paints.
+#include "QtBackend.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cstring>
+
+namespace vcl::qt {
+
+QColor ToQColor(std::uint32_t rgb) {
+    return {static_cast<int>(rgb & 0xFFU), static_cast<int>((rgb >> 8) & 0xFFU),
+            static_cast<int>((rgb >> 16) & 0xFFU)};
+}
+
+QString ToQString(const String& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont ToQFont(const TFont& font) {
+    // The game was laid out with these two families; Liberation Sans has the same metrics.
+    QString family = ToQString(font.FaceName());
+    if (family == QLatin1String("MS Sans Serif") || family == QLatin1String("Arial") ||
+        family.isEmpty()) {
+        family = QStringLiteral("Liberation Sans");
+    }
+    QFont f(family);
+    const int h = font.PixelHeight();
+    f.setPixelSize(std::max(1, h < 0 ? -h : h));
+    f.setBold((font.Styles() & fsBold) != 0);
+    f.setItalic((font.Styles() & fsItalic) != 0);
+    f.setUnderline((font.Styles() & fsUnderline) != 0);
+    f.setStrikeOut((font.Styles() & fsStrikeOut) != 0);
+    f.setKerning(false);
+    return f;
+}
+
+int LabelFlags(unsigned flags) {
+    return Qt::AlignLeft | Qt::AlignTop | ((flags & tfWordBreak) != 0 ? Qt::TextWordWrap : 0) |
+           ((flags & tfShowAccel) != 0 ? Qt::TextShowMnemonic : 0);
+}
+
+// ---- what paints keep ----
+
+PaintCache& Cache() {
+    static PaintCache cache;
+    return cache;
+}
+
+PaintCache::Face& PaintCache::FaceOf(const TFont& font) {
+    const auto key = std::make_tuple(font.FaceName(), font.PixelHeight(), int{font.Styles()});
+    auto it = faces_.find(key);
+    if (it == faces_.end()) {
+        if (faces_.size() > 32) {
+            faces_.clear();
+        }
+        Face face;
+        face.font = ToQFont(font);
+        face.metrics = QFontMetrics(face.font);
+        it = faces_.emplace(key, std::move(face)).first;
+    }
+    return it->second;
+}
+
+const QImage& PaintCache::Disc(int w, int h, std::optional<std::uint32_t> fill,
+                               std::optional<std::uint32_t> pen, int penWidth) {
+    const auto key = std::make_tuple(w, h, fill ? std::int64_t{*fill} : -1,
+                                     pen ? std::int64_t{*pen} : -1, penWidth);
+    auto it = discs_.find(key);
+    if (it == discs_.end()) {
+        if (discs_.size() > 64) {
+            discs_.clear();
+        }
+        QImage disc(w, h, QImage::Format_ARGB32_Premultiplied);
+        disc.fill(Qt::transparent);
+        QPainter p(&disc);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setBrush(fill ? QBrush(ToQColor(*fill)) : QBrush());
+        p.setPen(pen ? QPen(ToQColor(*pen), penWidth <= 1 ? 0 : penWidth) : QPen(Qt::NoPen));
+        p.drawEllipse(QRect(0, 0, w - 1, h - 1));
+        p.end();
+        it = discs_.emplace(key, std::move(disc)).first;
+    }
+    return it->second;
+}
+
+// ---- the device ----
+
+void PainterDevice::BeginControl(const TRect& bounds) {
+    painter_.save();
+    painter_.translate(bounds.Left, bounds.Top);
+    painter_.setClipRect(QRect(0, 0, bounds.Width(), bounds.Height()), Qt::IntersectClip);
+}
+
+void PainterDevice::EndControl() {
+    painter_.restore();
+}
+
+void PainterDevice::FillRect(const TRect& r, std::uint32_t rgb) {
+    painter_.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(rgb));
+}
+
+void PainterDevice::SetTextBackground(bool opaque, std::uint32_t rgb) {
+    opaque_ = opaque;
+    background_ = rgb;
+}
+
+void PainterDevice::TextOut(int x, int y, const String& text, const TFont& font,
+                            std::uint32_t rgb) {
+    PaintCache::Face& face = Cache().FaceOf(font);
+    auto it = face.texts.find(text);
+    if (it == face.texts.end()) {
+        if (face.texts.size() > 512) {
+            face.texts.clear();
+        }
+        QStaticText laidOut(ToQString(text));
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+        laidOut.prepare(QTransform(), face.font);
+        it = face.texts.emplace(text, laidOut).first;
+    }
+    if (opaque_) {
+        painter_.fillRect(
+            QRect(x, y, static_cast<int>(it->second.size().width()), face.metrics.height()),
+            ToQColor(background_));
+    }
+    painter_.setFont(face.font);
+    painter_.setPen(ToQColor(rgb));
+    // A static text's origin is its top-left corner, as the original's text origin is.
+    painter_.drawStaticText(QPoint(x, y), it->second);
+}
+
+void PainterDevice::TextRect(const TRect& r, const String& text, const TFont& font,
+                             std::uint32_t rgb, unsigned flags) {
+    painter_.setFont(Cache().FaceOf(font).font);
+    painter_.setPen(ToQColor(rgb));
+    painter_.drawText(QRect(r.Left, r.Top, r.Width(), r.Height()), LabelFlags(flags),
+                      ToQString(text));
+}
+
+void PainterDevice::Ellipse(const TRect& box, std::optional<std::uint32_t> fill,
+                            std::optional<std::uint32_t> pen, int penWidth) {
+    // The box's right and bottom edges are exclusive: the ellipse covers the box's pixels.
+    painter_.drawImage(QPoint(box.Left, box.Top),
+                       Cache().Disc(box.Width(), box.Height(), fill, pen, penWidth));
+}
+
+void PainterDevice::Rectangle(const TRect& box, std::optional<std::uint32_t> fill,
+                              std::optional<std::uint32_t> pen, int penWidth) {
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setBrush(fill ? QBrush(ToQColor(*fill)) : QBrush());
+    painter_.setPen(pen ? QPen(ToQColor(*pen), penWidth <= 1 ? 0 : penWidth) : QPen(Qt::NoPen));
+    painter_.drawRect(QRect(box.Left, box.Top, box.Width() - 1, box.Height() - 1));
+    painter_.restore();
+}
+
+void PainterDevice::DrawFocusRect(const TRect& r) {
+    // A dotted frame that inverts what is under it, so drawing it twice takes it away.
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    QPen dots(QColor(255, 255, 255), 0);
+    dots.setDashPattern({1.0, 1.0});
+    painter_.setPen(dots);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+    painter_.restore();
+}
+
+void PainterDevice::DrawBitmap(int x, int y, const Bitmap& bitmap) {
+    if (!bitmap.native) {
+        auto image = std::make_shared<QImage>(bitmap.width, bitmap.height, QImage::Format_ARGB32);
+        for (int row = 0; row < bitmap.height; ++row) {
+            std::memcpy(image->scanLine(row),
+                        bitmap.pixels.data() +
+                            static_cast<std::size_t>(row) * static_cast<std::size_t>(bitmap.width),
+                        static_cast<std::size_t>(bitmap.width) * sizeof(std::uint32_t));
+        }
+        bitmap.native = image;
+    }
+    painter_.drawImage(QPoint(x, y), *static_cast<const QImage*>(bitmap.native.get()));
+}
+
+} // namespace vcl::qt

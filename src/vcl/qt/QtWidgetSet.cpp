@@ -1,0 +1,375 @@
+// The Qt widget set: the application, its loops, message boxes, the program's resources, text
+// metrics, the palette, the clock and the desktop's programs for documents and links.
+#include "QtBackend.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace vcl::qt {
+
+namespace {
+
+// The virtual key the original platform gives a key, or 0.
+WORD VirtualKey(const QKeyEvent& event) {
+    const int key = event.key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
+        return static_cast<WORD>((keypad ? VK_NUMPAD0 : '0') + (key - Qt::Key_0));
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        return static_cast<WORD>('A' + (key - Qt::Key_A));
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        return static_cast<WORD>(VK_F1 + (key - Qt::Key_F1));
+    }
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Tab:
+        return VK_TAB;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_End:
+        return VK_END;
+    default:
+        return 0;
+    }
+}
+
+// Every key pressed in a window of the game goes to its form first (KeyPreview), as the
+// original does; keys for menus and message boxes go where the toolkit sends them.
+class KeyFilter : public QObject {
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(target);
+        auto* window = widget != nullptr ? dynamic_cast<FormWindow*>(widget->window()) : nullptr;
+        if (window == nullptr || QApplication::activePopupWidget() != nullptr) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const WORD vk = VirtualKey(*key);
+        return vk != 0 && window->Form().KeyPressed(vk, ToShiftState(key->modifiers(), {}));
+    }
+};
+
+// The palette entry of each system colour.
+QColor PaletteColor(int index) {
+    QPalette::ColorGroup group = QPalette::Active;
+    QPalette::ColorRole role = QPalette::Window;
+    switch (index) {
+    case COLOR_WINDOW:
+        role = QPalette::Base;
+        break;
+    case COLOR_WINDOWTEXT:
+        role = QPalette::WindowText;
+        break;
+    case COLOR_HIGHLIGHT:
+        role = QPalette::Highlight;
+        break;
+    case COLOR_HIGHLIGHTTEXT:
+        role = QPalette::HighlightedText;
+        break;
+    case COLOR_BTNSHADOW:
+        role = QPalette::Dark;
+        break;
+    case COLOR_GRAYTEXT:
+        group = QPalette::Disabled;
+        role = QPalette::Text;
+        break;
+    case COLOR_BTNTEXT:
+        role = QPalette::ButtonText;
+        break;
+    case COLOR_BTNHIGHLIGHT:
+        role = QPalette::Light;
+        break;
+    case COLOR_3DDKSHADOW:
+        role = QPalette::Shadow;
+        break;
+    case COLOR_3DLIGHT:
+        role = QPalette::Midlight;
+        break;
+    default: // the face of buttons and dialogs, and anything else
+        role = QPalette::Window;
+        break;
+    }
+    return QGuiApplication::palette().color(group, role);
+}
+
+class QtWidgetSet : public backend::WidgetSet {
+public:
+    QtWidgetSet(int& argc, char** argv);
+    ~QtWidgetSet() override;
+    QtWidgetSet(const QtWidgetSet&) = delete;
+    QtWidgetSet& operator=(const QtWidgetSet&) = delete;
+    QtWidgetSet(QtWidgetSet&&) = delete;
+    QtWidgetSet& operator=(QtWidgetSet&&) = delete;
+
+    void Initialize(const String& name, const String& version) override;
+    std::unique_ptr<backend::WindowPeer> CreateWindowPeer(TForm& form) override {
+        return std::make_unique<WindowPeer>(form);
+    }
+    std::unique_ptr<backend::ListBoxPeer> CreateListBox(TListBox& list,
+                                                        backend::WindowPeer& parent) override {
+        return std::make_unique<ListBoxPeer>(list, Surface(parent));
+    }
+    std::unique_ptr<backend::ButtonPeer> CreateButton(TButton& button,
+                                                      backend::WindowPeer& parent) override {
+        return std::make_unique<ButtonPeer>(button, Surface(parent));
+    }
+
+    void Run() override { QApplication::exec(); }
+    void Quit() override { QCoreApplication::exit(0); }
+    void ProcessMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+    void RunModal(const std::function<bool()>& ended) override;
+    void WakeModal() override;
+    void Post(std::function<void()> call) override {
+        QMetaObject::invokeMethod(app_.get(), std::move(call), Qt::QueuedConnection);
+    }
+    void After(int milliseconds, std::function<void()> call) override {
+        QTimer::singleShot(milliseconds, app_.get(), std::move(call));
+    }
+    void MessageBox(const String& title, const String& text, bool error) override;
+
+    std::optional<std::string> Resource(const String& name) override;
+    bool DecodePicture(const std::string& bytes, Bitmap& out) override;
+    String VersionValue(const String& key) override;
+    String ExecutablePath() override {
+        return QCoreApplication::applicationFilePath().toStdString();
+    }
+
+    TSize TextExtent(const TFont& font, const String& text) override;
+    TSize TextBlock(const TFont& font, const String& text, int width, unsigned flags) override;
+    std::uint32_t SystemColor(int index) override {
+        const QColor c = PaletteColor(index);
+        return static_cast<std::uint32_t>(RGBColor(c.red(), c.green(), c.blue()));
+    }
+
+    std::uint32_t TickCount() override {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return static_cast<std::uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    }
+    void Sleep(std::uint32_t milliseconds) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+    bool Open(const String& target, bool isFile, int show) override;
+
+private:
+    static QWidget* Surface(backend::WindowPeer& parent) {
+        return static_cast<WindowPeer&>(parent).Window()->surface;
+    }
+
+    std::unique_ptr<QApplication> app_;
+    KeyFilter keys_;
+    std::vector<QEventLoop*> modalLoops_;
+};
+
+// ---- start-up ----
+
+bool startingUp = false;    // NOLINT: read by the toolkit's message handler only
+bool unreachable = false;   // NOLINT: the same
+QString lastStartupMessage; // NOLINT: the same
+
+void StartUpMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& msg) {
+    if (type == QtFatalMsg) {
+        // No window can be shown: one clear line instead of the toolkit's abort.
+        const bool noDisplay = qgetenv("DISPLAY").isEmpty() &&
+                               qgetenv("WAYLAND_DISPLAY").isEmpty() &&
+                               qgetenv("QT_QPA_PLATFORM").isEmpty();
+        const QString why =
+            noDisplay     ? QStringLiteral("no display: DISPLAY is not set")
+            : unreachable ? QStringLiteral("the display cannot be reached")
+                          : QStringLiteral("the window system cannot be loaded: ") +
+                                (lastStartupMessage.isEmpty() ? msg : lastStartupMessage)
+                                    .section(QLatin1Char('\n'), 0, 0)
+                                    .trimmed();
+        std::fprintf(stderr, "folvane: cannot open a window (%s)\n",
+                     why.toLocal8Bit().constData());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (msg.contains(QLatin1String("could not connect to display"))) {
+        unreachable = true;
+    }
+    if (startingUp) {
+        lastStartupMessage = msg;
+    } else {
+        std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+    }
+}
+
+QtWidgetSet::QtWidgetSet(int& argc, char** argv) {
+    startingUp = true;
+    qInstallMessageHandler(StartUpMessages);
+    app_ = std::make_unique<QApplication>(argc, argv);
+    startingUp = false;
+    qInstallMessageHandler(nullptr);
+    QApplication::setQuitOnLastWindowClosed(false);
+    app_->installEventFilter(&keys_);
+}
+
+QtWidgetSet::~QtWidgetSet() {
+    app_->removeEventFilter(&keys_);
+}
+
+void QtWidgetSet::Initialize(const String& name, const String& version) {
+    // Name and version for the desktop, from the program's version block.
+    if (!name.empty()) {
+        QCoreApplication::setApplicationName(ToQString(name));
+        QCoreApplication::setApplicationVersion(ToQString(version));
+    }
+    QGuiApplication::setDesktopFileName(
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    // One look whatever the desktop: the classic light palette the game's pictures were drawn
+    // for, and the fonts that stand in for the original ones.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+}
+
+// ---- loops ----
+
+void QtWidgetSet::RunModal(const std::function<bool()>& ended) {
+    QEventLoop loop;
+    modalLoops_.push_back(&loop);
+    while (!ended()) {
+        loop.exec();
+    }
+    modalLoops_.pop_back();
+}
+
+void QtWidgetSet::WakeModal() {
+    for (QEventLoop* loop : modalLoops_) {
+        loop->quit();
+    }
+}
+
+void QtWidgetSet::MessageBox(const String& title, const String& text, bool error) {
+    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon, ToQString(title),
+                    ToQString(text), QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+// ---- the program's resources ----
+
+std::optional<std::string> QtWidgetSet::Resource(const String& name) {
+    QFile file(QStringLiteral(":/") + ToQString(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+bool QtWidgetSet::DecodePicture(const std::string& bytes, Bitmap& out) {
+    QImage image;
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                            static_cast<int>(bytes.size()))) {
+        return false;
+    }
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    out.width = image.width();
+    out.height = image.height();
+    out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    for (int y = 0; y < out.height; ++y) {
+        std::memcpy(out.pixels.data() +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width),
+                    image.constScanLine(y),
+                    static_cast<std::size_t>(out.width) * sizeof(std::uint32_t));
+    }
+    return true;
+}
+
+String QtWidgetSet::VersionValue(const String& key) {
+    // The version block is carried as "Key=Value" lines.
+    const auto text = Resource("VERSIONINFO");
+    if (!text) {
+        return {};
+    }
+    const QString prefix = ToQString(key) + QLatin1Char('=');
+    for (const QString& line : QString::fromUtf8(text->c_str()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix)) {
+            return line.mid(prefix.size()).trimmed().toStdString();
+        }
+    }
+    return {};
+}
+
+// ---- text ----
+
+TSize QtWidgetSet::TextExtent(const TFont& font, const String& text) {
+    const PaintCache::Face& face = Cache().FaceOf(font);
+    return {face.metrics.horizontalAdvance(ToQString(text)), face.metrics.height()};
+}
+
+TSize QtWidgetSet::TextBlock(const TFont& font, const String& text, int width, unsigned flags) {
+    // Every line is as high as the font's line spacing, leading included, as the original's
+    // text height includes its internal leading.
+    const QFontMetrics& fm = Cache().FaceOf(font).metrics;
+    if ((flags & tfWordBreak) != 0) {
+        const QRect r =
+            fm.boundingRect(QRect(0, 0, std::max(1, width), 100000), LabelFlags(flags),
+                            ToQString(text));
+        return {width, std::max(r.height(), fm.height()) + fm.leading()};
+    }
+    const QRect r = fm.boundingRect(QRect(0, 0, 100000, 100000), LabelFlags(flags),
+                                    ToQString(text));
+    return {r.width(), fm.lineSpacing()};
+}
+
+// ---- documents and links ----
+
+bool QtWidgetSet::Open(const String& target, bool isFile, int /*show*/) {
+    const QUrl url =
+        isFile ? QUrl::fromLocalFile(ToQString(target)) : QUrl(ToQString(target), QUrl::StrictMode);
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+} // namespace
+
+} // namespace vcl::qt
+
+namespace vcl::backend {
+
+std::unique_ptr<WidgetSet> MakeWidgetSet(int& argc, char** argv) {
+    return std::make_unique<qt::QtWidgetSet>(argc, argv);
+}
+
+} // namespace vcl::backend
