@@ -1,7 +1,11 @@
 // Sets the rules of FOLVANE on A4 pages: reads the HTML text of the rules and writes the PDF that
 // the menu "Règle du jeu" opens.
 //
-//     folvane-regle regle-du-jeu.html "FOLVANE - Règle du jeu.pdf"
+//     folvane-regle [--date EPOCH] regle-du-jeu.html "FOLVANE - Règle du jeu.pdf"
+//
+// The same text gives the same bytes on every run: the creation date written in the PDF is
+// SOURCE_DATE_EPOCH (seconds since 1970, UTC) when it is set, else the --date given (the build
+// passes the date of the text's last change), else the date of version 1.3's release.
 //
 // It needs fonts but no screen: run it with QT_QPA_PLATFORM=offscreen. What it reads in the text:
 //   <img src="pion:jaune">, "pion:rouge", "pion:bleu": a peg of the game, drawn as a disc in the
@@ -12,13 +16,16 @@
 #include "Couleurs.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QColor>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHashFunctions>
 #include <QImage>
 #include <QList>
 #include <QPageLayout>
@@ -35,10 +42,13 @@
 #include <QTextLayout>
 #include <QTextObjectInterface>
 #include <QTextTable>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -66,8 +76,52 @@ constexpr int TypePion = QTextFormat::UserObject + 1;
 constexpr int CouleurDuPion = QTextFormat::UserProperty + 1;
 constexpr int DiametreDuPion = QTextFormat::UserProperty + 2; // CSS pixels, 0: from the font
 
+// The creation date when neither SOURCE_DATE_EPOCH nor --date gives one: 2026-12-22, 00:00 UTC.
+constexpr qint64 DateParDefaut = 1797897600;
+
 void Erreur(const QString& texte) {
     std::fprintf(stderr, "folvane-regle: %s\n", qUtf8Printable(texte));
+}
+
+// Seconds since 1970 written in decimal, as SOURCE_DATE_EPOCH is; nothing for anything else.
+std::optional<qint64> LireEpoque(const QString& texte) {
+    bool ok = false;
+    const qint64 secondes = texte.toLongLong(&ok);
+    if (!ok || secondes < 0 || texte.isEmpty() || !texte.at(0).isDigit()) {
+        return std::nullopt;
+    }
+    return secondes;
+}
+
+// Qt stamps the PDF with the time it was written ("/CreationDate (D:YYYYMMDDHHmmSS" followed by
+// "Z" or an offset such as "+01'00'"): the given date is written in its place, in UTC, with as
+// many characters, so that the cross-reference table keeps its offsets. False if a stamp does not
+// have that form.
+bool Dater(QByteArray& pdf, qint64 epoque) {
+    const QByteArray date = QDateTime::fromSecsSinceEpoch(epoque, QTimeZone::utc())
+                                .toString("yyyyMMddHHmmss")
+                                .toLatin1();
+    for (const char* nom : {"/CreationDate (D:", "/ModDate (D:"}) {
+        const QByteArray cle(nom);
+        for (qsizetype debut = pdf.indexOf(cle); debut >= 0; debut = pdf.indexOf(cle, debut)) {
+            debut += cle.size();
+            const qsizetype fin = pdf.indexOf(')', debut);
+            if (fin < 0 || fin - debut < date.size()) {
+                return false;
+            }
+            const QByteArray decalage = pdf.mid(debut + date.size(), fin - debut - date.size());
+            QByteArray utc;
+            if (decalage == "Z" || decalage.isEmpty()) {
+                utc = decalage;
+            } else if (decalage.size() == 7 && (decalage[0] == '+' || decalage[0] == '-')) {
+                utc = "+00'00'";
+            } else {
+                return false;
+            }
+            pdf.replace(debut, fin - debut, date + utc);
+        }
+    }
+    return true;
 }
 
 // The colour of a selector, from the game's own table (0x00BBGGRR).
@@ -326,11 +380,30 @@ void VerifierPolice(const QString& famille) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The PDF lists its fonts in the order of a hash table: a fixed seed keeps that order.
+    QHashSeed::setDeterministicGlobalSeed();
     QGuiApplication app(argc, argv);
-    const QStringList arguments = QGuiApplication::arguments();
+    QStringList arguments = QGuiApplication::arguments();
+    std::optional<qint64> date;
+    if (arguments.size() == 5 && arguments.at(1) == QStringLiteral("--date")) {
+        date = LireEpoque(arguments.at(2));
+        if (!date) {
+            Erreur(QStringLiteral("--date %1 : pas un nombre de secondes").arg(arguments.at(2)));
+            return 2;
+        }
+        arguments.remove(1, 2);
+    }
     if (arguments.size() != 3) {
-        Erreur(QStringLiteral("usage : folvane-regle texte.html sortie.pdf"));
+        Erreur(QStringLiteral("usage : folvane-regle [--date EPOCH] texte.html sortie.pdf"));
         return 2;
+    }
+    if (qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH")) {
+        date = LireEpoque(qEnvironmentVariable("SOURCE_DATE_EPOCH"));
+        if (!date) {
+            Erreur(QStringLiteral("SOURCE_DATE_EPOCH=%1 : pas un nombre de secondes")
+                       .arg(qEnvironmentVariable("SOURCE_DATE_EPOCH")));
+            return 2;
+        }
     }
     const QString entree = arguments.at(1);
     const QString sortie = arguments.at(2);
@@ -344,7 +417,10 @@ int main(int argc, char* argv[]) {
     VerifierPolice(PoliceTexte);
     VerifierPolice(PoliceTitres);
 
-    QPdfWriter pdf(sortie);
+    // Written in memory first, to be dated before it goes to the file.
+    QBuffer tampon;
+    tampon.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&tampon);
     pdf.setTitle(TitrePdf);
     pdf.setCreator(QStringLiteral("FOLVANE"));
     // The whole sheet is the painter's: the margins are the leaflet's, and the footer lies in one.
@@ -407,6 +483,17 @@ int main(int argc, char* argv[]) {
     }
     if (!painter.end()) {
         Erreur(QStringLiteral("écriture de %1 impossible").arg(sortie));
+        return 1;
+    }
+    QByteArray octets = tampon.data();
+    if (!Dater(octets, date.value_or(DateParDefaut))) {
+        Erreur(QStringLiteral("date de création du PDF sous une forme inconnue"));
+        return 1;
+    }
+    QFile fichierPdf(sortie);
+    if (!fichierPdf.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        fichierPdf.write(octets) != octets.size() || !fichierPdf.flush()) {
+        Erreur(QStringLiteral("écriture de %1 : %2").arg(sortie, fichierPdf.errorString()));
         return 1;
     }
     return 0;
