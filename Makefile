@@ -6,7 +6,7 @@ ifdef CI
 CMAKE_FLAGS += -DFOLVANE_WERROR=ON
 endif
 
-.PHONY: all run test deps configure build bench lint clean sanitize
+.PHONY: all run test deps configure build bench lint clean sanitize package
 
 all: build
 
@@ -38,6 +38,10 @@ sanitize: deps
 
 bench: build
 	@tools/bench.py $(BUILD)
+
+# The Debian package, folvane_<version>_<arch>.deb in $(BUILD)/ (CPack; cmake/Packaging.cmake).
+package: build
+	@cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD)

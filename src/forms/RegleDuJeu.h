@@ -10,8 +10,8 @@ namespace folvane {
 // The file name of the rules document, as the menu "Règle du jeu" has always looked for it.
 inline constexpr const char8_t* NomRegle = u8"FOLVANE - Règle du jeu.pdf";
 
-// The folder of the game's data, from the folder of its executable: `<prefix>/bin/folvane` reads
-// `<prefix>/share/folvane/`, wherever the prefix has been moved to.
+// The folder of the game's data, from the folder of its executable: `<prefix>/games/folvane` (or
+// `<prefix>/bin/folvane`) reads `<prefix>/share/folvane/`, wherever the prefix has been moved to.
 inline constexpr const char8_t* DonneesDepuisExecutable = u8"../share/folvane";
 
 // The rules document, looked for in this order: in `dossierCourant` (the player's current
