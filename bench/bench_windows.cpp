@@ -13,6 +13,7 @@
 // --folvane_rows_memory=raw|game, once per run, and reports the median. A list once filled
 // keeps its storage when emptied, so the second measurement of one process would find it there.
 #include "Hasard.h"
+#include "QtBackend.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -113,12 +114,18 @@ void PrepareList(int rows) {
     Settle();
 }
 
+// The window's client area, and the widget of the history list.
+QWidget* Client() {
+    return static_cast<vcl::qt::FormWindow*>(Form1->Handle())->surface;
+}
+QWidget* ListWidget() {
+    return static_cast<QWidget*>(Form1->ListBox1->Handle());
+}
+
 QImage ListPicture() {
     Settle();
     vcl::TListBox* list = Form1->ListBox1;
-    return Form1->ClientWidget()
-        ->grab(QRect(list->Left, list->Top, list->Width, list->Height))
-        .toImage();
+    return Client()->grab(QRect(list->Left, list->Top, list->Width, list->Height)).toImage();
 }
 
 // Counts the paintings of one widget.
@@ -146,13 +153,13 @@ private:
 // paints its rows, and a list prepared quickly looks and scrolls as one filled by the game.
 std::optional<std::string> CheckGround() {
     PrepareList(RowsInView);
-    auto* area = qobject_cast<QAbstractScrollArea*>(Form1->ListBox1->Widget());
+    auto* area = qobject_cast<QAbstractScrollArea*>(ListWidget());
     if (area == nullptr) {
         return "the history list's widget is not a scroll area";
     }
     {
         PaintCounter rows(area->viewport());
-        Form1->ListBox1->Widget()->repaint();
+        ListWidget()->repaint();
         if (rows.count != 1) {
             return "a repaint of the history list painted its rows " + std::to_string(rows.count) +
                    " times";
@@ -203,7 +210,7 @@ private:
 // rows it shows.
 void BM_RepaintFullList(benchmark::State& state) {
     PrepareList(RowsInView);
-    QWidget* list = Form1->ListBox1->Widget();
+    QWidget* list = ListWidget();
     IterationTimes times;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -249,9 +256,12 @@ BENCHMARK(BM_AppendRow)
 // The colour shown at the centre of a selector, as an index into the game's colours, or -1.
 int ShownColour(vcl::TShape* selector) {
     const QColor shown =
-        selector->Widget()->grab().toImage().pixelColor(selector->Width / 2, selector->Height / 2);
+        Client()
+            ->grab(QRect(selector->Left, selector->Top, selector->Width, selector->Height))
+            .toImage()
+            .pixelColor(selector->Width / 2, selector->Height / 2);
     for (std::size_t i = 0; i < folvane::Couleurs.size(); ++i) {
-        if (shown == vcl::ToQColor(static_cast<vcl::TColor>(folvane::Couleurs[i]))) {
+        if (shown == vcl::qt::ToQColor(folvane::Couleurs[i])) {
             return static_cast<int>(i);
         }
     }
@@ -263,8 +273,8 @@ int ShownColour(vcl::TShape* selector) {
 void BM_SelectorClickToPixel(benchmark::State& state) {
     NewGame();
     vcl::TShape* selector = Form1->Shape1;
-    QWidget* window = Form1->Window();
-    const QPoint centre = Form1->ClientWidget()->mapTo(
+    auto* window = static_cast<QWidget*>(Form1->Handle());
+    const QPoint centre = Client()->mapTo(
         window, QPoint(selector->Left + selector->Width / 2, selector->Top + selector->Height / 2));
     IterationTimes times;
     for (auto _ : state) {
@@ -392,14 +402,13 @@ int main(int argc, char** argv) {
     std::optional<std::string> memoryPath;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
-        const std::string_view arg =
-            argv[i]; // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+        const std::string_view arg = argv[i];
         if (arg.rfind("--folvane_rows_memory=", 0) == 0) {
             memoryPath = std::string(arg.substr(arg.find('=') + 1));
         } else if (arg.rfind("--folvane_memory_runs=", 0) == 0) {
             MemoryRuns = std::max(1, std::atoi(arg.data() + arg.find('=') + 1));
         } else {
-            rest.push_back(argv[i]); // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+            rest.push_back(argv[i]);
         }
     }
     int restCount = static_cast<int>(rest.size());

@@ -46,8 +46,8 @@ public:
     virtual void SetTextBackground(bool opaque, std::uint32_t rgb) = 0;
     virtual void TextOut(int x, int y, const String& text, const TFont& font,
                          std::uint32_t rgb) = 0;
-    virtual void TextRect(const TRect& r, const String& text, const TFont& font,
-                          std::uint32_t rgb, unsigned flags) = 0;
+    virtual void TextRect(const TRect& r, const String& text, const TFont& font, std::uint32_t rgb,
+                          unsigned flags) = 0;
     // A figure in the box (right and bottom exclusive), filled when `fill` is given and outlined
     // with a pen of `penWidth` pixels when `pen` is given.
     virtual void Ellipse(const TRect& box, std::optional<std::uint32_t> fill,

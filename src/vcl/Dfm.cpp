@@ -163,7 +163,8 @@ private:
             value = value * base + static_cast<unsigned>(digit);
         }
         t.kind = Token::Kind::Integer;
-        t.integer = negative ? static_cast<std::int64_t>(0 - value) : static_cast<std::int64_t>(value);
+        t.integer =
+            negative ? static_cast<std::int64_t>(0 - value) : static_cast<std::int64_t>(value);
         t.text = written;
         return t;
     }
@@ -219,8 +220,8 @@ private:
                     t.text.append(s_.substr(pos_, n));
                     pos_ += n;
                     if (t.text.size() > MaxString) {
-                        Fail(t.line, "a string longer than " + std::to_string(MaxString) +
-                                         " bytes");
+                        Fail(t.line,
+                             "a string longer than " + std::to_string(MaxString) + " bytes");
                     }
                 }
             }
@@ -273,8 +274,8 @@ public:
         }
         // A window whose code uses a control that its description lacks cannot be made.
         if (const String missing = form_.UnboundMember(); !missing.empty()) {
-            lexer_.Fail(lastLine_, "no object for the published member '" + missing + "' of " +
-                                       className_);
+            lexer_.Fail(lastLine_,
+                        "no object for the published member '" + missing + "' of " + className_);
         }
     }
 

@@ -3,7 +3,6 @@
 
 #include "Controls.h"
 
-
 namespace vcl {
 
 // A picture drawn from the control's top-left corner. Transparent: the colour of the picture's

@@ -279,8 +279,7 @@ TControl* TForm::ControlAt(int x, int y) const {
     return nullptr;
 }
 
-void TForm::SurfaceMouse(MouseAction action, TMouseButton button, TShiftState shift, int x,
-                         int y) {
+void TForm::SurfaceMouse(MouseAction action, TMouseButton button, TShiftState shift, int x, int y) {
     switch (action) {
     case MouseAction::Down:
     case MouseAction::DoubleClick: {
@@ -367,11 +366,10 @@ void TForm::FocusNext() {
     if (order.empty()) {
         return;
     }
-    std::stable_sort(order.begin(), order.end(), [](TWinControl* a, TWinControl* b) {
-        return a->TabOrder() < b->TabOrder();
-    });
-    auto focused = std::find_if(order.begin(), order.end(),
-                                [](TWinControl* w) { return w->Focused(); });
+    std::stable_sort(order.begin(), order.end(),
+                     [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    auto focused =
+        std::find_if(order.begin(), order.end(), [](TWinControl* w) { return w->Focused(); });
     auto next = focused == order.end() || focused + 1 == order.end() ? order.begin() : focused + 1;
     (*next)->SetFocus();
 }
@@ -490,8 +488,7 @@ void TApplication::RunCommand(const std::function<void()>& command) {
     commandRunning_ = false;
 }
 
-TApplication::ModalLevel::ModalLevel(TApplication& app)
-    : app_(app), running_(app.commandRunning_) {
+TApplication::ModalLevel::ModalLevel(TApplication& app) : app_(app), running_(app.commandRunning_) {
     waiting_.swap(app.waitingCommands_);
     app.commandRunning_ = false;
 }

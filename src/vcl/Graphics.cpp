@@ -210,7 +210,8 @@ std::optional<std::uint32_t> BrushFill(const TBrush& brush) {
                                   : std::nullopt;
 }
 std::optional<std::uint32_t> PenLine(const TPen& pen) {
-    return pen.Style == psClear ? std::nullopt : std::optional<std::uint32_t>(ColorToRGB(pen.Color));
+    return pen.Style == psClear ? std::nullopt
+                                : std::optional<std::uint32_t>(ColorToRGB(pen.Color));
 }
 } // namespace
 

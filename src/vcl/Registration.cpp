@@ -24,15 +24,14 @@ void RegisterStandardClasses() {
 
     ClassBuilder<TControl> control("TControl", "TComponent", false);
     control
-        .Prop("Left",
-              [](TControl& c, const DfmValue& v) { c.Left = v.IntIn(-MaxCoordinate, MaxCoordinate); })
-        .Prop("Top",
-              [](TControl& c, const DfmValue& v) { c.Top = v.IntIn(-MaxCoordinate, MaxCoordinate); })
+        .Prop("Left", [](TControl& c,
+                         const DfmValue& v) { c.Left = v.IntIn(-MaxCoordinate, MaxCoordinate); })
+        .Prop("Top", [](TControl& c,
+                        const DfmValue& v) { c.Top = v.IntIn(-MaxCoordinate, MaxCoordinate); })
         .Prop("Width", [](TControl& c, const DfmValue& v) { c.Width = v.IntIn(0, MaxCoordinate); })
         .Prop("Height",
               [](TControl& c, const DfmValue& v) { c.Height = v.IntIn(0, MaxCoordinate); })
-        .Prop("AccessibleName",
-              [](TControl& c, const DfmValue& v) { c.AccessibleName = v.Str(); })
+        .Prop("AccessibleName", [](TControl& c, const DfmValue& v) { c.AccessibleName = v.Str(); })
         .Prop("Hint", [](TControl& c, const DfmValue& v) { c.Hint = v.Str(); })
         .Prop("ShowHint", [](TControl& c, const DfmValue& v) { c.ShowHint = v.Bool(); })
         .Prop("ParentShowHint", [](TControl& c, const DfmValue& v) { c.ParentShowHint = v.Bool(); })

@@ -31,7 +31,8 @@ Opener& CurrentOpener() {
 
 // The original returns its result code in the shape of an instance handle.
 HINSTANCE Result(int code) {
-    return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(code)); // NOLINT(performance-no-int-to-ptr)
+    return reinterpret_cast<HINSTANCE>(
+        static_cast<std::intptr_t>(code)); // NOLINT(performance-no-int-to-ptr)
 }
 
 constexpr int kFileNotFound = 2;
@@ -84,7 +85,8 @@ HINSTANCE ShellExecuteA(HWND /*window*/, LPCSTR verb, LPCSTR target, LPCSTR /*pa
         handed = PathUtf8(fs::absolute(path, error).lexically_normal());
     }
     const Opener& opener = CurrentOpener();
-    const bool taken = opener ? opener(handed, show) : backend::Current().Open(handed, isFile, show);
+    const bool taken =
+        opener ? opener(handed, show) : backend::Current().Open(handed, isFile, show);
     return Result(taken ? kDone : kNoAssociation);
 }
 

@@ -4,17 +4,12 @@
 #include "Lbrelief.h"
 
 #include "Forms.h"
-
-#include <QCoreApplication>
-#include <QEvent>
-#include <QImage>
-#include <QObject>
-#include <QTest>
-#include <QWidget>
+#include "Seam.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -24,22 +19,38 @@
 
 namespace {
 
-void Traiter() {
-    QCoreApplication::processEvents();
-}
+using fenetres::Couleur;
+using fenetres::Image;
+using fenetres::Proche;
+using fenetres::Rgb;
+using fenetres::Traiter;
 
 // What the window shows where the control lies: the control over its parent.
-QImage Vu(const TLabelRelief& label) {
-    Traiter();
-    QWidget* parent = label.Widget()->parentWidget();
-    return parent->grab(label.Widget()->geometry()).toImage();
+Image Vu(const TLabelRelief& label) {
+    return fenetres::Capture(label.ParentForm())
+        .Partie(label.Left, label.Top, label.Width, label.Height);
 }
 
-bool Proche(const QColor& a, const QColor& b, int tolerance = 8) {
-    return std::abs(a.red() - b.red()) <= tolerance &&
-           std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
+struct P {
+    int x = 0;
+    int y = 0;
+    P& operator+=(const P& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+};
+
+// A box of pixels, edges included.
+struct Boite {
+    int gauche = INT_MAX;
+    int haut = INT_MAX;
+    int droite = -1;
+    int bas = -1;
+    [[nodiscard]] P Centre() const { return {(gauche + droite) / 2, (haut + bas) / 2}; }
+    [[nodiscard]] int Largeur() const { return droite - gauche + 1; }
+    [[nodiscard]] int Hauteur() const { return bas - haut + 1; }
+};
 
 // The colours of the checks, one primary each, on a black window: any pixel of a letter is
 // told apart by its strongest channel, smoothed edges included.
@@ -49,10 +60,10 @@ constexpr vcl::TColor Haut = vcl::clLime;
 constexpr vcl::TColor Bas = vcl::clBlue;
 constexpr vcl::TColor Face = vcl::clRed;
 
-Teinte TeinteDe(const QColor& c) {
-    const int r = c.red();
-    const int g = c.green();
-    const int b = c.blue();
+Teinte TeinteDe(const Couleur& c) {
+    const int r = c.r;
+    const int g = c.g;
+    const int b = c.b;
     if (std::max({r, g, b}) < 16) {
         return Teinte::fond;
     }
@@ -86,17 +97,20 @@ const char* Nom(Teinte t) {
 }
 
 // Whether a pixel holds any ink at all: the window is black, exactly.
-bool Encre(const QColor& c) {
-    return c.red() > 0 || c.green() > 0 || c.blue() > 0;
+bool Encre(const Couleur& c) {
+    return c.r > 0 || c.g > 0 || c.b > 0;
 }
 
 // The box of every inked pixel.
-QRect Encre(const QImage& img) {
-    QRect boite;
-    for (int y = 0; y < img.height(); ++y) {
-        for (int x = 0; x < img.width(); ++x) {
-            if (Encre(img.pixelColor(x, y))) {
-                boite |= QRect(x, y, 1, 1);
+Boite Encre(const Image& img) {
+    Boite boite;
+    for (int y = 0; y < img.hauteur; ++y) {
+        for (int x = 0; x < img.largeur; ++x) {
+            if (Encre(img.Pixel(x, y))) {
+                boite.gauche = std::min(boite.gauche, x);
+                boite.droite = std::max(boite.droite, x);
+                boite.haut = std::min(boite.haut, y);
+                boite.bas = std::max(boite.bas, y);
             }
         }
     }
@@ -115,11 +129,11 @@ std::ostream& operator<<(std::ostream& os, const Intervalle& i) {
     return os << "[" << i.premier << ", " << i.dernier << "]";
 }
 
-Intervalle Etendue(const QImage& img, QPoint depart, QPoint pas) {
+Intervalle Etendue(const Image& img, P depart, P pas) {
     Intervalle i;
     int n = 0;
-    for (QPoint p = depart; img.rect().contains(p); p += pas, ++n) {
-        if (Encre(img.pixelColor(p))) {
+    for (P p = depart; img.Contient(p.x, p.y); p += pas, ++n) {
+        if (Encre(img.Pixel(p.x, p.y))) {
             i.premier = i.premier < 0 ? n : i.premier;
             i.dernier = n;
         }
@@ -128,10 +142,10 @@ Intervalle Etendue(const QImage& img, QPoint depart, QPoint pas) {
 }
 
 // Walking from `depart` by `pas`, the first pixel inked at least to a third: the outer rim.
-Teinte Bord(const QImage& img, QPoint depart, QPoint pas) {
-    for (QPoint p = depart; img.rect().contains(p); p += pas) {
-        const QColor c = img.pixelColor(p);
-        if (std::max({c.red(), c.green(), c.blue()}) >= 96) {
+Teinte Bord(const Image& img, P depart, P pas) {
+    for (P p = depart; img.Contient(p.x, p.y); p += pas) {
+        const Couleur c = img.Pixel(p.x, p.y);
+        if (std::max({c.r, c.g, c.b}) >= 96) {
             return TeinteDe(c);
         }
     }
@@ -144,12 +158,11 @@ struct Aspect {
     bool operator==(const Aspect&) const = default;
 };
 
-Aspect AspectDe(const QImage& img) {
-    const QRect e = Encre(img);
-    const QPoint c = e.center();
-    return {Bord(img, {0, c.y()}, {1, 0}), Bord(img, {c.x(), 0}, {0, 1}),
-            Bord(img, {img.width() - 1, c.y()}, {-1, 0}),
-            Bord(img, {c.x(), img.height() - 1}, {0, -1}), TeinteDe(img.pixelColor(c))};
+Aspect AspectDe(const Image& img) {
+    const P c = Encre(img).Centre();
+    return {Bord(img, {0, c.y}, {1, 0}), Bord(img, {c.x, 0}, {0, 1}),
+            Bord(img, {img.largeur - 1, c.y}, {-1, 0}), Bord(img, {c.x, img.hauteur - 1}, {0, -1}),
+            TeinteDe(img.Pixel(c.x, c.y))};
 }
 
 std::string Decrire(const Aspect& a) {
@@ -206,30 +219,30 @@ TEST_F(Relief, EachOuterLineOfTheLetterShowsTheCopiesOfOneOffset) {
     // plain bar, so its top row is reached by (0,0) alone, its bottom row by (2,2) alone, its
     // left column by (0,0) and (0,1), its right column by (2,1) and (2,2).
     label->lrrelief = relief;
-    const QImage img = Vu(*label);
-    const QPoint c = Encre(img).center();
-    const auto [gauche, droite] = Etendue(img, {0, c.y()}, {1, 0});
-    const auto [haut, bas] = Etendue(img, {c.x(), 0}, {0, 1});
+    const Image img = Vu(*label);
+    const P c = Encre(img).Centre();
+    const auto [gauche, droite] = Etendue(img, {0, c.y}, {1, 0});
+    const auto [haut, bas] = Etendue(img, {c.x, 0}, {0, 1});
     EXPECT_EQ(Etendue(img, {0, haut}, {1, 0}), (Intervalle{gauche, droite - 2}));
     EXPECT_EQ(Etendue(img, {0, bas}, {1, 0}), (Intervalle{gauche + 2, droite}));
     EXPECT_EQ(Etendue(img, {gauche, 0}, {0, 1}), (Intervalle{haut, bas - 1}));
     EXPECT_EQ(Etendue(img, {droite, 0}, {0, 1}), (Intervalle{haut + 1, bas}));
     // Down the middle: one light row, the face, one dark row.
-    EXPECT_TRUE(Proche(img.pixelColor(c.x(), haut), vcl::ToQColor(Haut)));
+    EXPECT_TRUE(Proche(img.Pixel(c.x, haut), Rgb(Haut)));
     for (int y = haut + 1; y < bas; ++y) {
-        EXPECT_TRUE(Proche(img.pixelColor(c.x(), y), vcl::ToQColor(Face))) << "row " << y;
+        EXPECT_TRUE(Proche(img.Pixel(c.x, y), Rgb(Face))) << "row " << y;
     }
-    EXPECT_TRUE(Proche(img.pixelColor(c.x(), bas), vcl::ToQColor(Bas)));
+    EXPECT_TRUE(Proche(img.Pixel(c.x, bas), Rgb(Bas)));
 }
 
 TEST_F(Relief, NothingButTheTextIsPainted) {
     // Above the letter, inside the cell of every copy of the text, the window shows through.
-    const QImage img = Vu(*label);
-    const QRect e = Encre(img);
-    ASSERT_GT(e.top(), 2);
-    for (const QPoint p : {QPoint(0, 0), QPoint(e.center().x(), 1), QPoint(e.right() + 3, 4),
-                           QPoint(img.width() - 1, img.height() - 1)}) {
-        EXPECT_TRUE(Proche(img.pixelColor(p), vcl::ToQColor(Fond), 0)) << p.x() << "," << p.y();
+    const Image img = Vu(*label);
+    const Boite e = Encre(img);
+    ASSERT_GT(e.haut, 2);
+    for (const P p :
+         {P{0, 0}, P{e.Centre().x, 1}, P{e.droite + 3, 4}, P{img.largeur - 1, img.hauteur - 1}}) {
+        EXPECT_TRUE(Proche(img.Pixel(p.x, p.y), Rgb(Fond), 0)) << p.x << "," << p.y;
     }
 }
 
@@ -240,7 +253,7 @@ TEST_F(Relief, ANewFontChangesTheFaceAndTheSizeAndIsCopied) {
     };
     for (const auto& [nom, donner] : moyens) {
         SCOPED_TRACE(nom);
-        const int hauteurAvant = Encre(Vu(*label)).height();
+        const int hauteurAvant = Encre(Vu(*label)).Hauteur();
         vcl::TFont fonte;
         fonte.Name = "Arial";
         fonte.Height = -30;
@@ -250,10 +263,10 @@ TEST_F(Relief, ANewFontChangesTheFaceAndTheSizeAndIsCopied) {
         // The label keeps its own font: changing the one given afterwards changes nothing.
         fonte.Color = vcl::clYellow;
         fonte.Height = -40;
-        const QImage img = Vu(*label);
-        const QRect e = Encre(img);
-        EXPECT_TRUE(Proche(img.pixelColor(e.center()), vcl::ToQColor(vcl::clFuchsia)));
-        EXPECT_LT(e.height(), hauteurAvant);
+        const Image img = Vu(*label);
+        const Boite e = Encre(img);
+        EXPECT_TRUE(Proche(img.Pixel(e.Centre().x, e.Centre().y), Rgb(vcl::clFuchsia)));
+        EXPECT_LT(e.Hauteur(), hauteurAvant);
         EXPECT_NE(label->get_fonte(), &fonte);
         EXPECT_EQ(label->get_fonte()->Color(), vcl::clFuchsia);
         vcl::TFont retour;
@@ -265,26 +278,11 @@ TEST_F(Relief, ANewFontChangesTheFaceAndTheSizeAndIsCopied) {
 }
 
 TEST_F(Relief, ANewTextIsShown) {
-    const int largeurUne = Encre(Vu(*label)).width();
+    const int largeurUne = Encre(Vu(*label)).Largeur();
     label->set_texte("II");
     EXPECT_EQ(label->get_texte(), "II");
-    EXPECT_GT(Encre(Vu(*label)).width(), largeurUne + 5);
+    EXPECT_GT(Encre(Vu(*label)).Largeur(), largeurUne + 5);
 }
-
-// Counts the paintings of a widget.
-class CompteurPeintures : public QObject {
-public:
-    explicit CompteurPeintures(QWidget* w) { w->installEventFilter(this); }
-    int n = 0;
-
-protected:
-    bool eventFilter(QObject* /*objet*/, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++n;
-        }
-        return false;
-    }
-};
 
 struct Reglage {
     const char* nom;
@@ -310,12 +308,46 @@ TEST_F(Relief, SettersRepaintAtOnceExceptTheSameStyle) {
     for (const Reglage& r : reglages) {
         SCOPED_TRACE(r.nom);
         Traiter();
-        CompteurPeintures compteur(label->Widget());
+        fenetres::Peintures compteur(form_.get(), label->BoundsRect());
         r.faire(*label);
-        EXPECT_EQ(compteur.n, r.repeint ? 1 : 0) << "right after the call";
+        EXPECT_EQ(compteur.Nombre(), r.repeint ? 1 : 0) << "right after the call";
         Traiter();
-        EXPECT_EQ(compteur.n, r.repeint ? 1 : 0) << "once the loop is idle";
+        EXPECT_EQ(compteur.Nombre(), r.repeint ? 1 : 0) << "once the loop is idle";
     }
+}
+
+// A relief label whose painting fails the first time.
+class TLabelFragile : public TLabelRelief {
+public:
+    using TLabelRelief::TLabelRelief;
+    bool lance = false;
+
+protected:
+    void Paint() override {
+        if (!lance) {
+            lance = true;
+            Canvas->TextOut(0, 0, "I");
+            throw vcl::Exception("Le relief est introuvable");
+        }
+        TLabelRelief::Paint();
+    }
+};
+
+TEST_F(Relief, AnErrorInItsPaintingIsShownOnceAndItPaintsAgain) {
+    auto* fragile = new TLabelFragile(form_.get());
+    fragile->SetParent(form_.get());
+    fragile->SetBounds(120, 10, 40, 60);
+    fragile->lrtexte = "I";
+    fragile->lrfonte = label->get_fonte();
+    const auto messages = fenetres::MessagesPendant([&] { fragile->Refresh(); });
+    EXPECT_EQ(messages, (std::vector<fenetres::Message>{
+                            {vcl::Application->Title, "Le relief est introuvable."}}));
+    fragile->Refresh();
+    // Painted whole the second time, and the label beside it as ever.
+    EXPECT_EQ(AspectDe(Vu(*fragile)).milieu, Teinte::rouge);
+    const Aspect vu = AspectDe(Vu(*label));
+    const Aspect attendu{Teinte::vert, Teinte::vert, Teinte::bleu, Teinte::bleu, Teinte::rouge};
+    EXPECT_EQ(vu, attendu) << Decrire(vu);
 }
 
 TEST(LabelRelief, SettingsOfANewLabel) {
@@ -401,7 +433,7 @@ TEST(LabelReliefDescription, RegisteredOnPageLRAndCreatedLikeABuiltInControl) {
     const Aspect attendu{Teinte::bleu, Teinte::bleu, Teinte::bleu, Teinte::vert, Teinte::rouge};
     EXPECT_EQ(vu, attendu) << Decrire(vu);
 
-    QTest::mouseClick(label->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 20));
+    fenetres::Cliquer(&form, 20 + 10, 10 + 20);
     EXPECT_EQ(form.clics, 1);
 }
 
@@ -411,8 +443,8 @@ TEST(LabelReliefDescription, DoubleClickHandlerBinds) {
     form.LoadDescriptionText(Description("    OnDblClick = LabelRelief1Click\n"), "Relief.dfm",
                              "TFormRelief");
     form.Show();
-    Traiter();
-    QTest::mouseDClick(form.LabelRelief1->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    fenetres::Expose(&form);
+    fenetres::DoubleCliquer(&form, 20 + 5, 10 + 5);
     EXPECT_EQ(form.clics, 1);
 }
 
@@ -442,7 +474,5 @@ int main(int argc, char** argv) {
     if (::testing::GTEST_FLAG(list_tests)) {
         return RUN_ALL_TESTS(); // listing the tests needs no window
     }
-    vcl::TApplication app(argc, argv);
-    vcl::Application->Initialize();
-    return RUN_ALL_TESTS();
+    return fenetres::Lancer(argc, argv, [] { return RUN_ALL_TESTS(); });
 }

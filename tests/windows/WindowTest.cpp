@@ -3,75 +3,16 @@
 
 #include "Hasard.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
-
 #include <gtest/gtest.h>
 
 namespace fenetres {
 
-QImage Capture(vcl::TForm* form) {
-    Traiter();
-    return form->ClientWidget()->grab().toImage();
-}
-
-QColor Pixel(vcl::TForm* form, int x, int y) {
-    return Capture(form).pixelColor(x, y);
-}
-
-QColor Rgb(vcl::TColor color) {
-    return vcl::ToQColor(color);
-}
-
-bool Proche(const QColor& a, const QColor& b, int tolerance) {
-    return std::abs(a.red() - b.red()) <= tolerance &&
-           std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-void Cliquer(vcl::TForm* form, int x, int y, Qt::MouseButton bouton) {
-    // Through the window, as the window system delivers it: the toolkit finds the control under
-    // the point, and a window blocked by a modal one gets nothing.
-    QWidget* fenetre = form->Window();
-    const QPoint p = form->ClientWidget()->mapTo(fenetre, QPoint(x, y));
-    QTest::mouseClick(fenetre->windowHandle(), bouton, Qt::NoModifier, p);
-    Traiter();
-}
-
-void DoubleCliquer(vcl::TForm* form, int x, int y, Qt::MouseButton bouton) {
-    QWidget* fenetre = form->Window();
-    const QPoint p = form->ClientWidget()->mapTo(fenetre, QPoint(x, y));
-    QTest::mouseDClick(fenetre->windowHandle(), bouton, Qt::NoModifier, p);
-    Traiter();
-}
-
-void Traiter() {
-    QCoreApplication::processEvents();
-}
-
-std::vector<Message> MessagesPendant(const std::function<void()>& action) {
-    std::vector<Message> textes;
-    QTimer veilleur;
-    QObject::connect(&veilleur, &QTimer::timeout, [&textes] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            textes.push_back({box->windowTitle().toStdString(), box->text().toStdString()});
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    veilleur.start(5);
-    action();
-    veilleur.stop();
-    return textes;
-}
-
-int ColonnesEncrees(const QImage& image, const QRect& zone) {
+int ColonnesEncrees(const Image& image, int x0, int y0, int w, int h) {
     int colonnes = 0;
-    for (int x = zone.left(); x <= zone.right(); ++x) {
-        for (int y = zone.top(); y <= zone.bottom(); ++y) {
-            if (qGray(image.pixel(x, y)) < 100) {
+    for (int x = x0; x < x0 + w; ++x) {
+        for (int y = y0; y < y0 + h; ++y) {
+            const Couleur c = image.Pixel(x, y);
+            if (c.r >= 0 && (c.r * 11 + c.g * 16 + c.b * 5) / 32 < 100) {
                 ++colonnes;
                 break;
             }
@@ -80,11 +21,10 @@ int ColonnesEncrees(const QImage& image, const QRect& zone) {
     return colonnes;
 }
 
-QPoint CentreDisque(int rang, int i) {
+Point CentreDisque(int rang, int i) {
     // The list's rows start inside its 2-pixel frame; a disc's box is 21 x 20 from
     // (35 + 40 i, 1) in its row.
-    const QPoint origine(32 + 2, 111 + 2);
-    return origine + QPoint(35 + 40 * i + 10, 24 * rang + 1 + 10);
+    return {32 + 2 + 35 + 40 * i + 10, 111 + 2 + 24 * rang + 1 + 10};
 }
 
 std::vector<std::string> Lignes() {
@@ -97,7 +37,7 @@ std::vector<std::string> Lignes() {
 
 void NouvellePartie(std::uint32_t graine) {
     folvane::srand(graine);
-    Form1->Nouvellepartie1->Click();
+    ChoisirMenu(Form1->Nouvellepartie1);
     Traiter();
 }
 
@@ -106,7 +46,7 @@ void Composer(const std::array<int, 4>& couleurs) {
     for (std::size_t i = 0; i < 4; ++i) {
         const int x = pions[i]->Left + 19;
         const int y = pions[i]->Top + 19;
-        const QColor voulue =
+        const Couleur voulue =
             Rgb(static_cast<vcl::TColor>(folvane::Couleurs[static_cast<std::size_t>(couleurs[i])]));
         for (int clic = 0; clic < 3 && Pixel(Form1, x, y) != voulue; ++clic) {
             Cliquer(Form1, x, y);
@@ -122,12 +62,13 @@ int main(int argc, char** argv) {
     if (::testing::GTEST_FLAG(list_tests)) {
         return RUN_ALL_TESTS(); // listing the tests needs no window
     }
-    // The windows are made as the game makes them at start-up.
-    vcl::TApplication application(argc, argv);
-    vcl::Application->Initialize();
-    vcl::Application->CreateForm(Form1);
-    vcl::Application->CreateForm(Form_a_propos);
-    Form1->Show();
-    fenetres::Traiter();
-    return RUN_ALL_TESTS();
+    return fenetres::Lancer(argc, argv, [] {
+        // The windows are made as the game makes them at start-up.
+        vcl::Application->CreateForm(Form1);
+        vcl::Application->CreateForm(Form_a_propos);
+        Form1->Show();
+        fenetres::Expose(Form1);
+        fenetres::Traiter();
+        return RUN_ALL_TESTS();
+    });
 }

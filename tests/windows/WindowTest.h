@@ -1,47 +1,26 @@
-// What the window tests share: the game's two windows made as at start-up, on the offscreen
-// platform, and the means to look at them and click on them as a player would.
+// What the window tests share: the game's two windows made as at start-up, and the means to look
+// at them and click on them as a player would (the seam of the back end under test).
 #pragma once
 
+#include "Seam.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
-#include <QColor>
-#include <QImage>
-#include <QPoint>
-
-#include <functional>
+#include <array>
 #include <string>
 #include <vector>
 
 namespace fenetres {
 
-// The client area of a window as the player sees it.
-QImage Capture(vcl::TForm* form);
-QColor Pixel(vcl::TForm* form, int x, int y);
-QColor Rgb(vcl::TColor color);
-// Whether two colours are the same within a small tolerance for smoothed edges.
-bool Proche(const QColor& a, const QColor& b, int tolerance = 8);
+// How many columns of a part of an image hold dark ink (text).
+int ColonnesEncrees(const Image& image, int x, int y, int w, int h);
 
-// A press and release of a mouse button at a point of a window's client area, delivered to
-// whatever control is there, as the window system would.
-void Cliquer(vcl::TForm* form, int x, int y, Qt::MouseButton bouton = Qt::LeftButton);
-void DoubleCliquer(vcl::TForm* form, int x, int y, Qt::MouseButton bouton = Qt::LeftButton);
-// Handles every pending event.
-void Traiter();
-
-// The message boxes shown while `action` runs, each answered with OK.
-struct Message {
-    std::string titre;
-    std::string texte;
-    bool operator==(const Message&) const = default;
+struct Point {
+    int x = 0;
+    int y = 0;
 };
-std::vector<Message> MessagesPendant(const std::function<void()>& action);
-
-// Whether a rectangle of an image holds dark ink (text), and how many of its columns do.
-int ColonnesEncrees(const QImage& image, const QRect& zone);
-
 // The centre of disc i of a row the list shows at visible position `rang`.
-QPoint CentreDisque(int rang, int i);
+Point CentreDisque(int rang, int i);
 
 // The history rows as the list holds them.
 std::vector<std::string> Lignes();

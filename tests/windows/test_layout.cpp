@@ -2,12 +2,6 @@
 // font, hint, tag, cursor and handler, and the colours a player sees at start.
 #include "WindowTest.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QMenuBar>
-#include <QTimer>
-#include <QWidget>
-
 #include <gtest/gtest.h>
 
 using namespace fenetres;
@@ -50,6 +44,18 @@ String Texte(TComponent* c) {
     return {};
 }
 
+// A point of the control where it is the one on top, so that the window answers for it.
+bool PointDessus(TForm* form, TControl* c, int& x, int& y) {
+    for (y = c->Top + c->Height / 2; y < c->Top + c->Height; ++y) {
+        for (x = c->Left + c->Width / 2; x < c->Left + c->Width; ++x) {
+            if (form->ControlAt(x, y) == c) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void Verifier(TForm* form, const Controle& e) {
     SCOPED_TRACE(e.nom);
     auto* c = dynamic_cast<TControl*>(form->FindComponent(e.nom));
@@ -62,8 +68,6 @@ void Verifier(TForm* form, const Controle& e) {
     const bool label = dynamic_cast<TLabel*>(c) != nullptr;
     EXPECT_NEAR(c->Width(), e.width, label ? ToleranceLabel(e.width) : 0);
     EXPECT_NEAR(c->Height(), e.height, label ? ToleranceLabel(e.height) : 0);
-    // The widget the player sees stands where the control says.
-    EXPECT_EQ(c->Widget()->geometry(), QRect(c->Left, c->Top, c->Width, c->Height));
     if (e.texte != nullptr) {
         EXPECT_EQ(Texte(c), e.texte);
     }
@@ -74,11 +78,30 @@ void Verifier(TForm* form, const Controle& e) {
         EXPECT_EQ(c->Font->Color(), e.couleurPolice);
     }
     EXPECT_EQ(static_cast<String>(c->Hint), e.bulle);
-    EXPECT_EQ(c->Widget()->toolTip().toStdString(), form->ShowHint ? e.bulle : "");
     EXPECT_EQ(c->Tag(), e.tag);
     EXPECT_EQ(c->Cursor(), e.curseur);
     if (e.evenement != nullptr) {
         EXPECT_EQ(c->Binding(e.evenement), e.gestion);
+    }
+    if (auto* fenetre = dynamic_cast<TWinControl*>(c); fenetre != nullptr) {
+        // A windowed control stands where it says, in its own native window.
+        EXPECT_EQ(PlaceNative(fenetre), c->BoundsRect());
+        return;
+    }
+    // What the window shows of it when the mouse rests on it: its hint, its cursor.
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(PointDessus(form, c, x, y)) << "covered by other controls";
+    const bool cachee = !form->Visible();
+    if (cachee) {
+        form->Show();
+        Expose(form);
+    }
+    EXPECT_EQ(BulleA(form, x, y), form->ShowHint ? e.bulle : "");
+    EXPECT_EQ(MainA(form, x, y), e.curseur == crHandPoint);
+    if (cachee) {
+        form->Hide();
+        Traiter();
     }
 }
 
@@ -151,23 +174,20 @@ INSTANTIATE_TEST_SUITE_P(Controls, FenetreAPropos, ::testing::ValuesIn(kFenetreA
 
 TEST(FenetrePrincipale, WindowFrameCaptionAndClientArea) {
     EXPECT_EQ(static_cast<String>(Form1->Caption), "FOLVANE 1.3");
-    EXPECT_EQ(Form1->Window()->windowTitle().toStdString(), "FOLVANE 1.3");
-    EXPECT_EQ(Form1->ClientWidget()->size(), QSize(331, 501));
-    // Fixed size, and only the close box in the caption.
-    EXPECT_EQ(Form1->Window()->minimumSize(), Form1->Window()->maximumSize());
-    const Qt::WindowFlags flags = Form1->Window()->windowFlags();
-    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-    // A normal window (listed in the task bar), not a utility window.
-    EXPECT_EQ(Form1->Window()->windowType(), Qt::Window);
-    EXPECT_FALSE(Form1->Window()->windowIcon().isNull());
-    // The menu bar stays inside the window, right above the client area.
-    auto* bar = Form1->Window()->findChild<QMenuBar*>();
-    ASSERT_NE(bar, nullptr);
-    EXPECT_FALSE(bar->isNativeMenuBar());
-    EXPECT_EQ(Form1->ClientWidget()->geometry().top(), bar->geometry().bottom() + 1);
-    EXPECT_EQ(Form1->Window()->height(), bar->height() + 501);
+    const Cadre cadre = CadreDe(Form1);
+    EXPECT_EQ(cadre.titre, "FOLVANE 1.3");
+    EXPECT_EQ(cadre.largeurClient, 331);
+    EXPECT_EQ(cadre.hauteurClient, 501);
+    // Fixed size, and only the close box in the caption, a tool window's where there are some;
+    // listed in the task bar all the same.
+    EXPECT_FALSE(cadre.redimensionnable);
+    EXPECT_TRUE(cadre.fermeture);
+    EXPECT_FALSE(cadre.reduction);
+    EXPECT_FALSE(cadre.agrandissement);
+    EXPECT_EQ(cadre.outil, FenetresOutils());
+    EXPECT_TRUE(cadre.barreDesTaches);
+    EXPECT_TRUE(cadre.icone);
+    EXPECT_TRUE(cadre.visible);
 }
 
 TEST(FenetrePrincipale, MenuItemsAndTheirHandlers) {
@@ -193,62 +213,57 @@ TEST(FenetrePrincipale, MenuItemsAndTheirHandlers) {
         EXPECT_EQ(item->Parent() != nullptr ? item->Parent()->Name() : "?",
                   a.sous[0] == '\0' ? "" : a.sous);
         EXPECT_EQ(item->Binding("OnClick"), a.gestion);
-        ASSERT_NE(item->Action(), nullptr);
-        EXPECT_EQ(item->Action()->isSeparator(), String(a.texte) == "-");
+        EXPECT_NE(item->Handle(), nullptr) << "not in the window's menu";
     }
-    // On the bar: the drop-down and the two commands, in that order.
-    auto* bar = Form1->Window()->findChild<QMenuBar*>();
-    ASSERT_NE(bar, nullptr);
-    QStringList textes;
-    for (QAction* a : bar->actions()) {
-        textes << a->text();
-    }
-    EXPECT_EQ(textes, (QStringList{"&Fichier", "Règle du jeu", "A propos"}));
+    // On the bar: the drop-down and the two commands, in that order; in the drop-down, the new
+    // game, a line and Quitter.
+    EXPECT_EQ(BarreDeMenu(Form1),
+              (std::vector<std::string>{"&Fichier", "Règle du jeu", "A propos"}));
+    EXPECT_EQ(SousMenu(Form1, 0), (std::vector<std::string>{"Nouvelle partie", "", "&Quitter"}));
 }
 
 TEST(FenetrePrincipale, OnlyTheListTakesTheFocus) {
-    for (QWidget* w : Form1->Window()->findChildren<QWidget*>()) {
-        const bool prendFocus = (w->focusPolicy() & Qt::TabFocus) != 0;
-        const bool estLaListe = w == Form1->ListBox1->Widget();
-        EXPECT_EQ(prendFocus, estLaListe) << w->metaObject()->className();
-    }
+    EXPECT_EQ(ControlesAuClavier(Form1), (std::vector<TWinControl*>{Form1->ListBox1}));
 }
 
 TEST(FenetrePrincipale, SelectorsStartYellowRedBlueYellow) {
     NouvellePartie(1);
-    const QImage image = Capture(Form1);
+    const Image image = Capture(Form1);
     const int centres[] = {35, 86, 136, 188};
-    const QColor attendues[] = {QColor(255, 255, 128), QColor(255, 0, 0), QColor(0, 128, 255),
-                                QColor(255, 255, 128)};
+    const Couleur attendues[] = {{255, 255, 128}, {255, 0, 0}, {0, 128, 255}, {255, 255, 128}};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(image.pixelColor(centres[i] + 19, 415 + 19), attendues[i]) << "selector " << i;
+        EXPECT_EQ(image.Pixel(centres[i] + 19, 415 + 19), attendues[i]) << "selector " << i;
     }
 }
 
 TEST(FenetrePrincipale, HeadingStripGoesFromDarkToLightGreen) {
-    const QImage image = Capture(Form1);
-    EXPECT_EQ(image.pixelColor(32, 95), QColor(47, 144, 48));
-    EXPECT_EQ(image.pixelColor(32 + 264, 95), QColor(150, 231, 151));
+    const Image image = Capture(Form1);
+    EXPECT_EQ(image.Pixel(32, 95), (Couleur{47, 144, 48}));
+    EXPECT_EQ(image.Pixel(32 + 264, 95), (Couleur{150, 231, 151}));
 }
 
 TEST(FenetrePrincipale, TransparentPicturesShowTheWindowBehind) {
-    const QImage image = Capture(Form1);
-    const QColor fond = Rgb(clBtnFace);
+    const Image image = Capture(Form1);
+    const Couleur fond = Rgb(clBtnFace);
     // Bottom-left corners of the title, validate and new-game pictures.
-    EXPECT_EQ(image.pixelColor(58, 4 + 47), fond);
-    EXPECT_EQ(image.pixelColor(239, 416 + 35), fond);
-    EXPECT_EQ(image.pixelColor(127, 56 + 25), fond);
+    EXPECT_EQ(image.Pixel(58, 4 + 47), fond);
+    EXPECT_EQ(image.Pixel(239, 416 + 35), fond);
+    EXPECT_EQ(image.Pixel(127, 56 + 25), fond);
     // ... while the validate button's face is painted.
-    EXPECT_NE(image.pixelColor(239 + 31, 416 + 5), fond);
+    EXPECT_NE(image.Pixel(239 + 31, 416 + 5), fond);
 }
 
 TEST(FenetreAPropos, WindowFrameAndCaption) {
-    EXPECT_EQ(Form_a_propos->Window()->windowTitle().toStdString(), "à propos de");
-    EXPECT_EQ(Form_a_propos->ClientWidget()->size(), QSize(378, 178));
-    const Qt::WindowFlags flags = Form_a_propos->Window()->windowFlags();
-    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-    EXPECT_FALSE(Form_a_propos->Showing());
+    const Cadre cadre = CadreDe(Form_a_propos);
+    EXPECT_EQ(cadre.titre, "à propos de");
+    EXPECT_EQ(cadre.largeurClient, 378);
+    EXPECT_EQ(cadre.hauteurClient, 178);
+    EXPECT_FALSE(cadre.fermeture);
+    EXPECT_FALSE(cadre.reduction);
+    EXPECT_FALSE(cadre.agrandissement);
+    EXPECT_EQ(cadre.outil, FenetresOutils());
+    EXPECT_FALSE(cadre.visible);
+    EXPECT_FALSE(Form_a_propos->Visible());
     EXPECT_EQ(Form_a_propos->Label3->Caption(),
               "Programme && graphismes de Théo Marchal (www.example.net)");
     EXPECT_EQ(Form_a_propos->Label3->DisplayText(),
@@ -260,24 +275,28 @@ TEST(FenetreAPropos, ShownModallyAndClosedByFermerWithTheGameUntouched) {
     NouvellePartie(3);
     Form1->Image1->Click(); // a row, so that "untouched" means something
     const auto lignes = Lignes();
-    const QImage avant = Capture(Form1);
+    const Image avant = Capture(Form1);
     for (int fois = 0; fois < 2; ++fois) {
-        QImage vue;
-        QTimer::singleShot(50, [&vue] {
+        Image vue;
+        Cadre principale;
+        Application->WidgetSet().After(50, [&vue, &principale] {
             vue = Capture(Form_a_propos);
+            principale = CadreDe(Form1);
             Cliquer(Form_a_propos, 149 + 37, 142 + 12);
         });
         EXPECT_EQ(Form_a_propos->ShowModal(), mrCancel);
-        EXPECT_FALSE(Form_a_propos->Showing());
-        ASSERT_FALSE(vue.isNull());
-        // The title picture is there, above the version line.
-        EXPECT_NE(vue.pixelColor(80 + 100, 2 + 24), Rgb(clBtnFace));
+        EXPECT_FALSE(Form_a_propos->Visible());
+        ASSERT_FALSE(vue.Vide());
+        // The title picture is there, above the version line; the main window waited.
+        EXPECT_NE(vue.Pixel(80 + 100, 2 + 24), Rgb(clBtnFace));
+        EXPECT_TRUE(principale.bloquee);
     }
     EXPECT_EQ(Lignes(), lignes);
     EXPECT_EQ(Capture(Form1), avant);
+    EXPECT_FALSE(CadreDe(Form1).bloquee);
     // And the main window takes clicks again.
     Cliquer(Form1, 35 + 19, 415 + 19);
-    EXPECT_EQ(Pixel(Form1, 35 + 19, 415 + 19), QColor(255, 0, 0));
+    EXPECT_EQ(Pixel(Form1, 35 + 19, 415 + 19), (Couleur{255, 0, 0}));
 }
 
 } // namespace

@@ -4,22 +4,11 @@
 // MONKEY_SEED and MONKEY_EVENTS change the seed and the length.
 #include "WindowTest.h"
 
-#include <QAbstractScrollArea>
-#include <QAction>
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QScrollBar>
-#include <QTest>
-#include <QTimer>
-#include <QWheelEvent>
-#include <QWidget>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <random>
+#include <regex>
 
 using namespace fenetres;
 using namespace vcl;
@@ -39,28 +28,29 @@ public:
     std::string Verifier() const {
         const auto& partie = Form1->Partie();
         TShape* const pions[] = {Form1->Shape1, Form1->Shape2, Form1->Shape3, Form1->Shape4};
+        // The strip of the four selectors, as the screen shows it.
+        const Image bande = CapturePartie(Form1, TRect{35, 415, 226, 453});
         for (std::size_t i = 0; i < 4; ++i) {
             const int c = partie.CouleurPion[i];
             if (c < 0 || c > 2) {
                 return "selector " + std::to_string(i) + " holds colour " + std::to_string(c);
             }
-            const QColor vue = pions[i]->Widget()->grab().toImage().pixelColor(19, 19);
+            const Couleur vue = bande.Pixel(pions[i]->Left - 35 + 19, 19);
             if (vue != Rgb(static_cast<TColor>(folvane::Couleurs[static_cast<std::size_t>(c)]))) {
-                return "selector " + std::to_string(i) + " shows " + vue.name().toStdString();
+                return "selector " + std::to_string(i) + " shows " + Nom(vue);
             }
         }
         const std::string code(partie.CodeSecret.data());
-        static const QRegularExpression codeLegal(QStringLiteral("^[012]{4}$"));
-        if (!codeLegal.match(QString::fromStdString(code)).hasMatch() || code == "0000" ||
-            code == "1111" || code == "2222" || partie.CodeSecret[4] != '\0') {
+        static const std::regex codeLegal("^[012]{4}$");
+        if (!std::regex_match(code, codeLegal) || code == "0000" || code == "1111" ||
+            code == "2222" || partie.CodeSecret[4] != '\0') {
             return "hidden code " + code;
         }
-        static const QRegularExpression ligneLegale(
-            QStringLiteral("^[012]{4},([1-6]|gagné|solution)$"));
+        static const std::regex ligneLegale("^[012]{4},([1-6]|gagn\xC3\xA9|solution)$");
         const int n = Form1->ListBox1->Items->Count;
         for (int i = 0; i < n; ++i) {
             const std::string& l = Form1->ListBox1->Items->Strings[i];
-            if (!ligneLegale.match(QString::fromStdString(l)).hasMatch()) {
+            if (!std::regex_match(l, ligneLegale)) {
                 return "row " + std::to_string(i + 1) + " reads " + l;
             }
         }
@@ -104,75 +94,71 @@ public:
         } else if (tirage < 650) {
             TShape* const pions[] = {Form1->Shape1, Form1->Shape2, Form1->Shape3, Form1->Shape4};
             TShape* p = pions[Tirer(4)];
-            Cliquer(Form1, p->Left + Tirer(38), p->Top + Tirer(38), Bouton());
+            Cliquer(Form1, p->Left + Tirer(38), p->Top + Tirer(38), UnBouton());
         } else if (tirage < 700) {
-            DoubleCliquer(Form1, Tirer(331), Tirer(501), Bouton());
+            DoubleCliquer(Form1, Tirer(331), Tirer(501), UnBouton());
         } else if (tirage < 715) {
             Cliquer(Form1, 239 + Tirer(62), 416 + Tirer(36)); // validate
         } else if (tirage < 760) {
             Cliquer(Form1, 58 + Tirer(217), 4 + Tirer(48)); // reveal
         } else if (tirage < 775) {
             if (Tirer(2) == 0) {
-                Form1->Nouvellepartie1->Action()->trigger();
+                ChoisirMenu(Form1->Nouvellepartie1);
             } else {
                 Cliquer(Form1, 127 + Tirer(73), 56 + Tirer(26));
             }
         } else if (tirage < 780) {
-            Form1->Rgledujeu1->Action()->trigger();
+            ChoisirMenu(Form1->Rgledujeu1);
         } else if (tirage < 782) {
             AProposAuHasard();
         } else if (tirage < 880) {
             ListeAuHasard();
         } else {
             // Between and around the controls: the window's own background and edges.
-            Cliquer(Form1, Tirer(331), 380 + Tirer(121), Bouton());
+            Cliquer(Form1, Tirer(331), 380 + Tirer(121), UnBouton());
         }
         Traiter();
     }
 
 private:
     int Tirer(int n) { return std::uniform_int_distribution<int>(0, n - 1)(hasard_); }
-    Qt::MouseButton Bouton() {
-        const Qt::MouseButton boutons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+    Bouton UnBouton() {
+        const Bouton boutons[] = {Bouton::Gauche, Bouton::Droit, Bouton::Milieu};
         return boutons[Tirer(3)];
     }
-    void CliquerAuHasard(TForm* form, int w, int h) { Cliquer(form, Tirer(w), Tirer(h), Bouton()); }
+    void CliquerAuHasard(TForm* form, int w, int h) {
+        Cliquer(form, Tirer(w), Tirer(h), UnBouton());
+    }
 
     void ListeAuHasard() {
-        QWidget* liste = Form1->ListBox1->Widget();
         switch (Tirer(3)) {
         case 0:
-            Cliquer(Form1, 34 + Tirer(261), 113 + Tirer(294), Bouton());
+            Cliquer(Form1, 34 + Tirer(261), 113 + Tirer(294), UnBouton());
             break;
         case 1: {
-            const int keys[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
-                                Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
-            QTest::keyClick(liste, static_cast<Qt::Key>(keys[Tirer(6)]));
+            const WORD keys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END};
+            Form1->ListBox1->SetFocus();
+            Touche(Form1, keys[Tirer(6)]);
             break;
         }
-        default: {
-            auto* zone = static_cast<QAbstractScrollArea*>(liste);
-            QWheelEvent roue(QPointF(50, 50), zone->viewport()->mapToGlobal(QPointF(50, 50)),
-                             QPoint(), QPoint(0, Tirer(2) == 0 ? 120 : -120), Qt::NoButton,
-                             Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(zone->viewport(), &roue);
+        default:
+            Molette(Form1, 34 + 50, 113 + 50, Tirer(2) == 0 ? 1 : -1);
             break;
-        }
         }
     }
 
     // The about window, shown modally: a few random clicks on it, then "Fermer".
     void AProposAuHasard() {
         const int clics = Tirer(8);
-        QTimer::singleShot(0, [this, clics] {
+        Application->WidgetSet().After(0, [this, clics] {
             // A player clicks once the window has appeared.
-            if (!QTest::qWaitForWindowExposed(Form_a_propos->Window())) {
+            if (!Expose(Form_a_propos)) {
                 ADD_FAILURE() << "the about window did not appear";
             }
-            for (int i = 0; i < clics && Form_a_propos->Showing(); ++i) {
+            for (int i = 0; i < clics && Form_a_propos->Visible(); ++i) {
                 CliquerAuHasard(Form_a_propos, 378, 178);
             }
-            if (Form_a_propos->Showing()) {
+            if (Form_a_propos->Visible()) {
                 Cliquer(Form_a_propos, 149 + 37, 142 + 12);
             }
             if (Form_a_propos->ModalResult() == mrNone) {
@@ -180,7 +166,7 @@ private:
                 Form_a_propos->ModalResult = mrCancel;
             }
         });
-        Form1->Apropos1->Action()->trigger();
+        ChoisirMenu(Form1->Apropos1);
     }
 
     std::mt19937_64 hasard_;
@@ -194,25 +180,14 @@ TEST(Singe, ALongRandomGameKeepsWhatThePlayerSeesRight) {
     const std::uint64_t evenements = Nombre("MONKEY_EVENTS", 100000);
     std::printf("monkey: seed %llu, %llu events\n", static_cast<unsigned long long>(graine),
                 static_cast<unsigned long long>(evenements));
-    // Documents and links are recorded, not opened; message boxes are answered.
+    // Documents and links are recorded, not opened; message boxes are answered, menus that
+    // pop up closed.
     int ouvertures = 0;
-    SetOpener([&ouvertures](const std::string& /*url*/, int /*show*/) {
+    SetOpener([&ouvertures](const std::string& /*cible*/, int /*show*/) {
         ++ouvertures;
         return true;
     });
-    int messages = 0;
-    QTimer repondeur;
-    QObject::connect(&repondeur, &QTimer::timeout, [&messages] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            ++messages;
-            box->button(QMessageBox::Ok)->click();
-        }
-        // Any pop-up menu is closed as a player would, by looking elsewhere.
-        if (QWidget* menu = QApplication::activePopupWidget()) {
-            menu->close();
-        }
-    });
-    repondeur.start(1);
+    Repondeur repondeur;
 
     NouvellePartie(static_cast<std::uint32_t>(graine));
     Singe singe(graine);
@@ -224,10 +199,9 @@ TEST(Singe, ALongRandomGameKeepsWhatThePlayerSeesRight) {
         ASSERT_EQ(faute, "") << "after event " << i << " (seed " << graine << ")";
         singe.Apres();
     }
-    repondeur.stop();
     ResetOpener();
     std::printf("monkey: %d rows at the end, %d message boxes, %d links opened\n",
-                Form1->ListBox1->Items->Count(), messages, ouvertures);
+                Form1->ListBox1->Items->Count(), repondeur.Messages(), ouvertures);
 }
 
 } // namespace

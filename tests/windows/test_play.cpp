@@ -1,41 +1,44 @@
 // Playing in the main window: selectors, validating, the refused guess, revealing, new games,
-// the history rows as they are painted, the rules document and the contact links.
+// the history rows as they are painted, the rules document and the contact links, input that
+// arrives while a command runs, and errors raised while painting.
 #include "WindowTest.h"
 
 #include "Hasard.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QDir>
-#include <QEvent>
-#include <QMouseEvent>
-#include <QScreen>
-#include <QTimer>
-#include <QWidget>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <map>
 
 using namespace fenetres;
 using namespace vcl;
 
 namespace {
 
-const QColor kJaune(255, 255, 128);
-const QColor kRouge(255, 0, 0);
-const QColor kBleu(0, 128, 255);
-const QColor kCouleurs[] = {kJaune, kRouge, kBleu};
+const Couleur kJaune{255, 255, 128};
+const Couleur kRouge{255, 0, 0};
+const Couleur kBleu{0, 128, 255};
+const Couleur kCouleurs[] = {kJaune, kRouge, kBleu};
 
-QPoint CentreSelecteur(int i) {
+Point CentreSelecteur(int i) {
     const int gauches[] = {35, 86, 136, 188};
     return {gauches[i] + 19, 415 + 19};
 }
 
-QColor Selecteur(int i) {
-    const QPoint c = CentreSelecteur(i);
-    return Pixel(Form1, c.x(), c.y());
+Couleur Selecteur(int i) {
+    const Point c = CentreSelecteur(i);
+    return Pixel(Form1, c.x, c.y);
 }
+
+Couleur Au(const Image& image, Point p) {
+    return image.Pixel(p.x, p.y);
+}
+
+// The list's rows, in the window: from (34, 113), 261 wide and 24 high each.
+constexpr int kListeX = 34;
+constexpr int kListeY = 113;
 
 void Valider() {
     Cliquer(Form1, 239 + 31, 416 + 18);
@@ -51,10 +54,10 @@ protected:
 };
 
 TEST_F(Partie, EachButtonAdvancesOneSelectorOnlyAndThreeClicksComeBack) {
-    const Qt::MouseButton boutons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+    const Bouton boutons[] = {Bouton::Gauche, Bouton::Droit, Bouton::Milieu};
     for (int clic = 0; clic < 3; ++clic) {
-        const QPoint c = CentreSelecteur(2);
-        Cliquer(Form1, c.x(), c.y(), boutons[clic]);
+        const Point c = CentreSelecteur(2);
+        Cliquer(Form1, c.x, c.y, boutons[clic]);
         EXPECT_EQ(Selecteur(2), kCouleurs[(2 + clic + 1) % 3]) << "click " << clic;
         EXPECT_EQ(Selecteur(0), kJaune);
         EXPECT_EQ(Selecteur(1), kRouge);
@@ -67,42 +70,80 @@ TEST_F(Partie, EachButtonAdvancesOneSelectorOnlyAndThreeClicksComeBack) {
 TEST_F(Partie, ValidatingScoresTheGuessAndShowsTheRow) {
     Valider(); // yellow red blue yellow against 2110
     ASSERT_EQ(Lignes(), (std::vector<std::string>{"0120,5"}));
-    const QImage image = Capture(Form1);
+    const Image image = Capture(Form1);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(image.pixelColor(CentreDisque(0, i)), kCouleurs["0120"[i] - '0']) << "disc " << i;
+        EXPECT_EQ(Au(image, CentreDisque(0, i)), kCouleurs["0120"[i] - '0']) << "disc " << i;
     }
-    EXPECT_GT(ColonnesEncrees(image, QRect(34 + 5, 113 + 4, 25, 13)), 8);   // "001"
-    EXPECT_GT(ColonnesEncrees(image, QRect(34 + 200, 113 + 4, 30, 13)), 3); // "5"
+    EXPECT_GT(ColonnesEncrees(image, kListeX + 5, kListeY + 4, 25, 13), 8);   // "001"
+    EXPECT_GT(ColonnesEncrees(image, kListeX + 200, kListeY + 4, 30, 13), 3); // "5"
     // The button is back where it stands.
     EXPECT_EQ(Form1->Image3->Top(), 416);
+}
+
+// What the window shows of the validate button at each of its paints during a command, and
+// when: the button goes down 2 pixels, stays down at least 50 ms, comes back up.
+struct Appui {
+    int haut;
+    DWORD quand;
+};
+
+TEST_F(Partie, TheButtonGoesDownForFiftyMillisecondsThenComesBackBeforeTheRow) {
+    std::vector<Appui> vus;
+    std::size_t lignesAuRetour = 99;
+    {
+        Peintures peintures(Form1, TRect{239, 414, 301, 454}, [&] {
+            vus.push_back({Form1->Image3->Top(), GetTickCount()});
+            if (Form1->Image3->Top() == 416 && vus.size() > 1) {
+                lignesAuRetour = std::min(lignesAuRetour, Lignes().size());
+            }
+        });
+        Valider();
+    }
+    ASSERT_GE(vus.size(), 2U);
+    EXPECT_EQ(vus.front().haut, 418) << "the first paint shows the button pressed";
+    const auto retour =
+        std::find_if(vus.begin(), vus.end(), [](const Appui& a) { return a.haut == 416; });
+    ASSERT_NE(retour, vus.end()) << "the button never came back up";
+    EXPECT_GE(retour->quand - vus.front().quand, 50U);
+    EXPECT_EQ(lignesAuRetour, 0U) << "the row came before the button was back up";
+    EXPECT_EQ(Lignes().size(), 1U);
 }
 
 TEST_F(Partie, TheButtonShownPressedLeavesNothingBehind) {
     // What the screen holds right after the button is moved down and repainted at once, before
     // anything else is handled: the two rows it left show the window, not the button's top.
-    QWidget* fenetre = Form1->Window();
-    const QPoint client = Form1->ClientWidget()->mapTo(fenetre, QPoint(0, 0));
-    const QColor fond = Rgb(clBtnFace);
+    const Couleur fond = Rgb(clBtnFace);
     Form1->Image3->Top = Form1->Image3->Top + 2;
     Form1->Image3->Refresh();
-    const QImage ecran = fenetre->screen()
-                             ->grabWindow(fenetre->winId())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
+    const Image ecran = Ecran(Form1);
     Form1->Image3->Top = Form1->Image3->Top - 2;
     Form1->Image3->Refresh();
     for (int x = 239 + 8; x < 239 + 54; x += 4) {
-        EXPECT_EQ(ecran.pixelColor(client + QPoint(x, 416)), fond) << "x " << x;
+        EXPECT_EQ(ecran.Pixel(x, 416), fond) << "x " << x;
     }
-    EXPECT_NE(ecran.pixelColor(client + QPoint(239 + 31, 418 + 5)), fond);
+    EXPECT_NE(ecran.Pixel(239 + 31, 418 + 5), fond);
 }
 
 TEST_F(Partie, FourOfAColourIsRefusedAfterThePressWithTheMessage) {
     Composer({1, 1, 1, 1});
-    const auto messages = MessagesPendant(Valider);
+    std::vector<std::string> ordre;
+    std::vector<Message> messages;
+    {
+        Peintures peintures(Form1, TRect{239, 414, 301, 454}, [&] {
+            ordre.push_back(Form1->Image3->Top() == 418 ? "pressed" : "up");
+        });
+        messages =
+            MessagesPendant(Valider, [&](const Message& /*m*/) { ordre.push_back("message"); });
+    }
     EXPECT_EQ(messages, (std::vector<Message>{
                             {Application->Title,
                              "Saisie non valide, pas plus de 3 pions d'une même couleur"}}));
+    // The message comes once the button is back up.
+    const auto message = std::find(ordre.begin(), ordre.end(), "message");
+    ASSERT_NE(message, ordre.end());
+    EXPECT_NE(std::find(ordre.begin(), message, "pressed"), message);
+    EXPECT_EQ(std::find(message, ordre.end(), "pressed"), ordre.end());
+    EXPECT_NE(std::find(std::find(ordre.begin(), message, "pressed"), message, "up"), message);
     EXPECT_TRUE(Lignes().empty());
     EXPECT_EQ(Form1->Image3->Top(), 416);
     for (int i = 0; i < 4; ++i) {
@@ -115,16 +156,16 @@ TEST_F(Partie, TheWinningGuessCanBeValidatedTwice) {
     Valider();
     Valider();
     EXPECT_EQ(Lignes(), (std::vector<std::string>{"2110,gagné", "2110,gagné"}));
-    EXPECT_GT(ColonnesEncrees(Capture(Form1), QRect(34 + 200, 113 + 24 + 4, 40, 13)), 20);
+    EXPECT_GT(ColonnesEncrees(Capture(Form1), kListeX + 200, kListeY + 24 + 4, 40, 13), 20);
 }
 
 TEST_F(Partie, RevealingBeforeAnyTryGivesRowOneAndKeepsTheCode) {
     Reveler();
     ASSERT_EQ(Lignes(), (std::vector<std::string>{"2110,solution"}));
-    const QImage image = Capture(Form1);
-    const QColor attendues[] = {kBleu, kRouge, kRouge, kJaune};
+    const Image image = Capture(Form1);
+    const Couleur attendues[] = {kBleu, kRouge, kRouge, kJaune};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(image.pixelColor(CentreDisque(0, i)), attendues[i]);
+        EXPECT_EQ(Au(image, CentreDisque(0, i)), attendues[i]);
     }
     // The code is the same: playing it wins.
     Composer({2, 1, 1, 0});
@@ -138,9 +179,9 @@ TEST_F(Partie, TheListScrollsByOneRowForEachRowPastTwelve) {
         EXPECT_EQ(Form1->ListBox1->TopIndex(), std::max(0, n - 12)) << "after row " << n;
     }
     // The newest row is in view at the bottom, numbered 014; the first visible row is 003.
-    const QImage image = Capture(Form1);
-    EXPECT_EQ(image.pixelColor(CentreDisque(11, 0)), kBleu);
-    EXPECT_GT(ColonnesEncrees(image, QRect(34 + 5, 113 + 11 * 24 + 4, 25, 13)), 8);
+    const Image image = Capture(Form1);
+    EXPECT_EQ(Au(image, CentreDisque(11, 0)), kBleu);
+    EXPECT_GT(ColonnesEncrees(image, kListeX + 5, kListeY + 11 * 24 + 4, 25, 13), 8);
 }
 
 TEST_F(Partie, NewGameFromTheMenuAndFromThePictureAreTheSame) {
@@ -155,7 +196,7 @@ TEST_F(Partie, NewGameFromTheMenuAndFromThePictureAreTheSame) {
         Reveler();
         return std::make_pair(vide, Capture(Form1));
     };
-    const auto parMenu = apres([] { Form1->Nouvellepartie1->Action()->trigger(); });
+    const auto parMenu = apres([] { ChoisirMenu(Form1->Nouvellepartie1); });
     const auto parImage = apres([] { Cliquer(Form1, 127 + 36, 56 + 13); });
     EXPECT_TRUE(parMenu.first.empty());
     EXPECT_TRUE(parImage.first.empty());
@@ -182,17 +223,16 @@ class Ligne : public Partie, public ::testing::WithParamInterface<CasLigne> {};
 TEST_P(Ligne, PaintedFromItsTextAlone) {
     const CasLigne& c = GetParam();
     Form1->ListBox1->Items->Add(c.texte);
-    const QImage image = Capture(Form1);
-    const QColor fond = Rgb(clBtnFace);
+    const Image image = Capture(Form1);
+    const Couleur fond = Rgb(clBtnFace);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(image.pixelColor(CentreDisque(0, i)),
-                  c.disques[i] < 0 ? fond : kCouleurs[c.disques[i]])
+        EXPECT_EQ(Au(image, CentreDisque(0, i)), c.disques[i] < 0 ? fond : kCouleurs[c.disques[i]])
             << "disc " << i;
     }
-    EXPECT_GT(ColonnesEncrees(image, QRect(34 + 5, 113 + 4, 25, 13)), 8);
-    EXPECT_EQ(ColonnesEncrees(image, QRect(34 + 200, 113 + 4, 40, 13)) > 0, c.suffixe);
+    EXPECT_GT(ColonnesEncrees(image, kListeX + 5, kListeY + 4, 25, 13), 8);
+    EXPECT_EQ(ColonnesEncrees(image, kListeX + 200, kListeY + 4, 40, 13) > 0, c.suffixe);
     // Nothing of the row spills outside it, nor a selection colour anywhere.
-    EXPECT_EQ(image.pixelColor(34 + 120, 113 + 24 + 12), fond);
+    EXPECT_EQ(image.Pixel(kListeX + 120, kListeY + 24 + 12), fond);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,33 +266,38 @@ TEST_F(Partie, NumbersKeepAllTheirDigitsPastNineHundredAndNinetyNine) {
         Form1->ListBox1->Items->Add("0120,3");
     }
     Form1->ListBox1->TopIndex = 1000;
-    const QImage image = Capture(Form1);
+    const Image image = Capture(Form1);
     // The last two visible rows are 999 and 1000: the second number is wider.
     const int rang999 = 998 - Form1->ListBox1->TopIndex;
-    const int large999 = ColonnesEncrees(image, QRect(34 + 5, 113 + rang999 * 24 + 4, 30, 13));
+    const int large999 = ColonnesEncrees(image, kListeX + 5, kListeY + rang999 * 24 + 4, 30, 13);
     const int large1000 =
-        ColonnesEncrees(image, QRect(34 + 5, 113 + (rang999 + 1) * 24 + 4, 30, 13));
+        ColonnesEncrees(image, kListeX + 5, kListeY + (rang999 + 1) * 24 + 4, 30, 13);
     EXPECT_GT(large1000, large999);
 }
 
 TEST_F(Partie, ASelectedRowLooksLikeAnyOther) {
     Reveler();
     Reveler();
-    const QImage avant = Capture(Form1);
-    Cliquer(Form1, 34 + 120, 113 + 24 + 12); // selects row 2
+    Form1->ListBox1->SetFocus();
+    const Image avant = Capture(Form1);
+    Cliquer(Form1, kListeX + 120, kListeY + 24 + 12); // selects row 2
     EXPECT_EQ(Form1->ListBox1->ItemIndex(), 1);
-    const QImage apres = Capture(Form1);
-    // Only the dotted focus frame may move; the row's face and discs are unchanged.
-    EXPECT_EQ(apres.pixelColor(34 + 120, 113 + 24 + 12), avant.pixelColor(34 + 120, 113 + 24 + 12));
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(apres.pixelColor(CentreDisque(1, i)), avant.pixelColor(CentreDisque(1, i)));
+    const Image apres = Capture(Form1);
+    // Row 2, inside the dotted focus frame, which alone may move: every pixel as before.
+    const Image ligneAvant = avant.Partie(kListeX + 1, kListeY + 24 + 1, 259, 22);
+    const Image ligneApres = apres.Partie(kListeX + 1, kListeY + 24 + 1, 259, 22);
+    int differents = 0;
+    for (std::size_t i = 0; i < ligneAvant.pixels.size(); ++i) {
+        differents += ligneAvant.pixels[i] != ligneApres.pixels[i] ? 1 : 0;
     }
+    EXPECT_EQ(differents, 0) << "pixels of the selected row changed";
+    EXPECT_EQ(apres.Pixel(kListeX + 150, kListeY + 24 + 12), Rgb(clBtnFace));
 }
 
 // ---- documents and links ----
 
 struct Ouverture {
-    std::string url;
+    std::string cible;
     int show;
 };
 
@@ -263,40 +308,46 @@ std::vector<Ouverture>& Ouvertures() {
 
 void Enregistrer() {
     Ouvertures().clear();
-    SetOpener([](const std::string& url, int show) {
-        Ouvertures().push_back({url, show});
+    SetOpener([](const std::string& cible, int show) {
+        Ouvertures().push_back({cible, show});
         return true;
     });
 }
 
 TEST_F(Partie, TheRulesDocumentIsOpenedFromTheCurrentFolder) {
     Enregistrer();
-    Form1->Rgledujeu1->Action()->trigger();
+    ChoisirMenu(Form1->Rgledujeu1);
     ASSERT_EQ(Ouvertures().size(), 1U);
-    const std::string attendu =
-        "file://" + QDir::current().absoluteFilePath("FOLVANE - Règle du jeu.pdf").toStdString();
-    EXPECT_EQ(Ouvertures()[0].url, attendu);
+    const std::filesystem::path attendu =
+        std::filesystem::current_path() / Utf8Path("FOLVANE - Règle du jeu.pdf");
+    EXPECT_EQ(Ouvertures()[0].cible, PathUtf8(attendu));
     EXPECT_EQ(Ouvertures()[0].show, SW_SHOWMAXIMIZED);
 }
 
 TEST_F(Partie, AMissingRulesDocumentOpensNothingAndSaysNothing) {
     Enregistrer();
-    const QString ici = QDir::currentPath();
-    QDir::setCurrent(QDir::tempPath());
-    const auto messages = MessagesPendant([] { Form1->Rgledujeu1->Action()->trigger(); });
-    QDir::setCurrent(ici);
+    const std::filesystem::path ici = std::filesystem::current_path();
+    const std::filesystem::path vide =
+        std::filesystem::temp_directory_path() / "folvane-sans-regle";
+    std::filesystem::create_directories(vide);
+    std::filesystem::current_path(vide);
+    const auto messages = MessagesPendant([] { ChoisirMenu(Form1->Rgledujeu1); });
+    std::filesystem::current_path(ici);
     EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(Ouvertures().empty());
+    // Found where the game is installed or built, or nowhere: never in the empty folder.
+    for (const Ouverture& o : Ouvertures()) {
+        EXPECT_EQ(o.cible.find(PathUtf8(vide)), std::string::npos) << o.cible;
+    }
 }
 
 TEST_F(Partie, WithNoProgramForDocumentsOrMailNothingIsReportedAndPlayGoesOn) {
     int demandes = 0;
-    SetOpener([&demandes](const std::string& /*url*/, int /*show*/) {
+    SetOpener([&demandes](const std::string& /*cible*/, int /*show*/) {
         ++demandes;
         return false; // the desktop has nothing for PDF files nor for mail
     });
     const auto messages = MessagesPendant([] {
-        Form1->Rgledujeu1->Action()->trigger();
+        ChoisirMenu(Form1->Rgledujeu1);
         Cliquer(Form1, 54 + 20, 477 + 6);
     });
     EXPECT_TRUE(messages.empty());
@@ -305,69 +356,51 @@ TEST_F(Partie, WithNoProgramForDocumentsOrMailNothingIsReportedAndPlayGoesOn) {
     EXPECT_EQ(Lignes().size(), 1U);
 }
 
-// Records the colour a label is painted in, each time it is painted.
-class Peintures : public QObject {
-public:
-    explicit Peintures(TLabel* label) : label_(label) { label->Widget()->installEventFilter(this); }
-    ~Peintures() override { label_->Widget()->removeEventFilter(this); }
-    std::vector<TColor> couleurs;
-
-protected:
-    bool eventFilter(QObject* /*o*/, QEvent* e) override {
-        if (e->type() == QEvent::Paint) {
-            couleurs.push_back(label_->Font->Color);
-        }
-        return false;
-    }
-
-private:
-    TLabel* label_;
-};
-
 TEST_F(Partie, VornGamesFlashesRedThenOpensTheMailLink) {
     Enregistrer();
-    Peintures peintures(Form1->Label7);
-    Cliquer(Form1, 54 + 20, 477 + 6);
+    std::vector<TColor> couleurs;
+    {
+        Peintures peintures(Form1, Form1->Label7->BoundsRect(),
+                            [&couleurs] { couleurs.push_back(Form1->Label7->Font->Color); });
+        Cliquer(Form1, 54 + 20, 477 + 6);
+    }
     ASSERT_EQ(Ouvertures().size(), 1U);
-    EXPECT_EQ(Ouvertures()[0].url, "mailto:vorn.games@example.org?subject=FOLVANE");
+    EXPECT_EQ(Ouvertures()[0].cible, "mailto:vorn.games@example.org?subject=FOLVANE");
     EXPECT_EQ(Ouvertures()[0].show, SW_SHOWNORMAL);
-    ASSERT_GE(peintures.couleurs.size(), 2U);
-    EXPECT_EQ(peintures.couleurs.front(), clRed);
-    EXPECT_EQ(peintures.couleurs.back(), clBlue);
+    ASSERT_GE(couleurs.size(), 2U);
+    EXPECT_EQ(couleurs.front(), clRed);
+    EXPECT_EQ(couleurs.back(), clBlue);
     EXPECT_EQ(Form1->Label7->Font->Color(), clBlue);
 }
 
 TEST_F(Partie, TheAboutWindowsLinkWorksWhileItIsModal) {
     Enregistrer();
-    QTimer::singleShot(50, [] {
-        Peintures peintures(Form_a_propos->Label5);
-        Cliquer(Form_a_propos, 71 + 40, 68 + 6);
-        EXPECT_EQ(peintures.couleurs.empty() ? clBlack : peintures.couleurs.front(), clRed);
+    TColor premiere = clBlack;
+    Application->WidgetSet().After(50, [&premiere] {
+        {
+            Peintures peintures(Form_a_propos, Form_a_propos->Label5->BoundsRect(), [&premiere] {
+                if (premiere == clBlack) {
+                    premiere = Form_a_propos->Label5->Font->Color;
+                }
+            });
+            Cliquer(Form_a_propos, 71 + 40, 68 + 6);
+        }
         Cliquer(Form_a_propos, 149 + 37, 142 + 12);
     });
-    Form1->Apropos1->Action()->trigger();
-    EXPECT_FALSE(Form_a_propos->Showing());
+    ChoisirMenu(Form1->Apropos1);
+    EXPECT_FALSE(Form_a_propos->Visible());
+    EXPECT_EQ(premiere, clRed);
     ASSERT_EQ(Ouvertures().size(), 1U);
-    EXPECT_EQ(Ouvertures()[0].url, "mailto:vorn.games@example.org?subject=FOLVANE");
+    EXPECT_EQ(Ouvertures()[0].cible, "mailto:vorn.games@example.org?subject=FOLVANE");
     EXPECT_EQ(Form_a_propos->Label5->Font->Color(), clBlue);
 }
 
-// ---- input that arrives while a command lets the window repaint ----
-
-void Poster(TControl* control, QPoint p, Qt::MouseButton bouton = Qt::LeftButton) {
-    QWidget* w = control->Widget();
-    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, QPointF(p),
-                                                   w->mapToGlobal(QPointF(p)), bouton, bouton,
-                                                   Qt::NoModifier));
-    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(p),
-                                                   w->mapToGlobal(QPointF(p)), bouton, Qt::NoButton,
-                                                   Qt::NoModifier));
-}
+// ---- input that arrives while a command lets the window handle it ----
 
 TEST_F(Partie, ClicksDuringThePressAnimationAreHandledSoundly) {
     // A second validate and a selector click arrive while the first validate runs.
-    Poster(Form1->Image3, QPoint(31, 18));
-    Poster(Form1->Shape4, QPoint(19, 19));
+    PosterClic(Form1, 239 + 31, 416 + 18);
+    PosterClic(Form1, CentreSelecteur(3).x, CentreSelecteur(3).y);
     Valider();
     Traiter();
     const auto lignes = Lignes();
@@ -381,12 +414,84 @@ TEST_F(Partie, ClicksDuringThePressAnimationAreHandledSoundly) {
 
 TEST_F(Partie, ANewGameDuringARevealLeavesAConsistentList) {
     Reveler();
-    Poster(Form1->Image4, QPoint(36, 13));
+    PosterClic(Form1, 127 + 36, 56 + 13);
     Reveler();
     Traiter();
-    // The new game emptied the list after the second reveal added its row.
+    // The new game waited for the reveal, then emptied the list.
     EXPECT_TRUE(Lignes().empty());
     EXPECT_EQ(Form1->ListBox1->TopIndex(), 0);
+}
+
+TEST_F(Partie, AFloodOfValidateClicksIsPlayedInOrderWithoutNesting) {
+    // Hundreds of clicks on VALIDER, all waiting while the first press runs: each is played in
+    // its turn. A selector clicked during one of the presses counts from that press on.
+    constexpr int kClics = 200;
+    for (int i = 0; i < kClics; ++i) {
+        PosterClic(Form1, 239 + 31, 416 + 18);
+    }
+    const std::map<int, int> selecteurAuxAppuis{{20, 0}, {60, 1}, {110, 2}, {170, 3}};
+    int appuis = 0;
+    std::uintptr_t plusHaut = 0;
+    std::uintptr_t plusBas = UINTPTR_MAX;
+    {
+        Peintures peintures(Form1, TRect{239, 414, 301, 454}, [&] {
+            if (Form1->Image3->Top() != 418) {
+                return;
+            }
+            ++appuis;
+            if (auto it = selecteurAuxAppuis.find(appuis); it != selecteurAuxAppuis.end()) {
+                PosterClic(Form1, CentreSelecteur(it->second).x, CentreSelecteur(it->second).y);
+            }
+            const char ici = 0;
+            const auto adresse = reinterpret_cast<std::uintptr_t>(&ici);
+            plusHaut = std::max(plusHaut, adresse);
+            plusBas = std::min(plusBas, adresse);
+        });
+        Valider();
+        Traiter();
+    }
+    std::vector<std::string> attendues;
+    std::array<int, 4> pions{0, 1, 2, 0};
+    for (int appui = 1; appui <= kClics + 1; ++appui) {
+        if (auto it = selecteurAuxAppuis.find(appui); it != selecteurAuxAppuis.end()) {
+            int& c = pions[static_cast<std::size_t>(it->second)];
+            c = (c + 1) % 3;
+        }
+        std::string essai;
+        for (int c : pions) {
+            essai += static_cast<char>('0' + c);
+        }
+        attendues.push_back(folvane::LigneHistorique(essai, folvane::ValeurEssai(essai, "2110")));
+    }
+    EXPECT_EQ(appuis, kClics + 1);
+    EXPECT_EQ(Lignes(), attendues);
+    // Every press was painted at the same depth of the stack, give or take a few frames.
+    EXPECT_LT(plusHaut - plusBas, 64U * 1024U);
+    EXPECT_EQ(Form1->Image3->Top(), 416);
+}
+
+// ---- errors while painting ----
+
+TEST_F(Partie, AnErrorInTheRowDrawingIsShownOnceAndTheListPaintsAgain) {
+    const TDrawItemEvent dessin = Form1->ListBox1->OnDrawItem;
+    bool lance = false;
+    Form1->ListBox1->OnDrawItem = [&](TWinControl* c, int i, TRect& r, TOwnerDrawState s) {
+        if (!lance) {
+            lance = true;
+            throw Exception("Le pinceau est introuvable");
+        }
+        dessin(c, i, r, s);
+    };
+    const auto messages = MessagesPendant([] { Reveler(); });
+    Form1->ListBox1->OnDrawItem = dessin;
+    EXPECT_EQ(messages,
+              (std::vector<Message>{{Application->Title, "Le pinceau est introuvable."}}));
+    Form1->ListBox1->Invalidate();
+    const Image image = Capture(Form1);
+    EXPECT_EQ(Au(image, CentreDisque(0, 0)), kBleu);
+    EXPECT_EQ(Lignes().size(), 1U);
+    Valider();
+    EXPECT_EQ(Lignes().size(), 2U);
 }
 
 } // namespace

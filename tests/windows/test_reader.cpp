@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 using namespace vcl;
 
@@ -15,6 +17,7 @@ public:
     TLabel* Label1 = nullptr;
     TShape* Shape1 = nullptr;
     TMainMenu* MainMenu1 = nullptr;
+    TMenuItem* N1 = nullptr;
     int clics = 0;
 
     void Label1Click(TObject* /*Sender*/) { ++clics; }
@@ -26,20 +29,55 @@ public:
         Publish("Label1", Label1);
         Publish("Shape1", Shape1);
         Publish("MainMenu1", MainMenu1);
+        Publish("N1", N1);
         PublishHandler("Label1Click", &TFormEssai::Label1Click);
         PublishHandler("Label1Erreur", &TFormEssai::Label1Erreur);
         PublishHandler("Shape1MouseDown", &TFormEssai::Shape1MouseDown);
     }
 };
 
-String Lire(const String& texte) {
-    auto form = std::make_unique<TFormEssai>(nullptr);
+// What a good description of TFormEssai ends with: every member it publishes.
+const char* const kMembres = "  object Label1: TLabel\n  end\n  object Shape1: TShape\n  end\n"
+                             "  object MainMenu1: TMainMenu\n    object N1: TMenuItem\n    end\n"
+                             "  end\n";
+
+template <class F = TFormEssai>
+String Lire(const String& texte, const char* classe = "TFormEssai") {
+    auto form = std::make_unique<F>(nullptr);
     try {
-        form->LoadDescriptionText(texte, "Essai.dfm", "TFormEssai");
+        form->LoadDescriptionText(texte, "Essai.dfm", classe);
     } catch (const EReadError& e) {
         return e.what();
     }
     return "read";
+}
+
+// A window that publishes a menu item for each level of a deep menu.
+class TFormProfonde : public TForm {
+public:
+    TMainMenu* MainMenu1 = nullptr;
+    std::array<TMenuItem*, 80> items{};
+    explicit TFormProfonde(TComponent* Owner) : TForm(Owner) {
+        Publish("MainMenu1", MainMenu1);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            Publish("M" + std::to_string(i), items[i]);
+        }
+    }
+};
+
+String Menus(int niveaux) {
+    // A chain of `niveaux` items, each inside the one before; the other items beside it.
+    String texte = "object E: TFormProfonde\n  object MainMenu1: TMainMenu\n";
+    for (int i = 0; i < niveaux; ++i) {
+        texte += "object M" + std::to_string(i) + ": TMenuItem\n";
+    }
+    for (int i = 0; i < niveaux; ++i) {
+        texte += "end\n";
+    }
+    for (int i = niveaux; i < 80; ++i) {
+        texte += "object M" + std::to_string(i) + ": TMenuItem\nend\n";
+    }
+    return texte + "  end\nend\n";
 }
 
 TEST(Reader, BuildsBindsAndConvertsAGoodDescription) {
@@ -60,6 +98,11 @@ TEST(Reader, BuildsBindsAndConvertsAGoodDescription) {
                              "    Tag = 3\n"
                              "    Brush.Color = 8454143\n"
                              "    OnMouseDown = Shape1MouseDown\n"
+                             "  end\n"
+                             "  object MainMenu1: TMainMenu\n"
+                             "    object N1: TMenuItem\n"
+                             "      Caption = 'Nouvelle partie'\n"
+                             "    end\n"
                              "  end\n"
                              "end\n",
                              "Essai.dfm", "TFormEssai");
@@ -84,6 +127,9 @@ TEST(Reader, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
                              "  object Label1: TLabel\n"
                              "    OnClick = Label1Erreur\n"
                              "  end\n"
+                             "  object Shape1: TShape\n  end\n"
+                             "  object MainMenu1: TMainMenu\n    object N1: TMenuItem\n    end\n"
+                             "  end\n"
                              "end\n",
                              "Essai.dfm", "TFormEssai");
     const auto messages = fenetres::MessagesPendant([&form] { form.Label1->Click(); });
@@ -97,7 +143,7 @@ TEST(Reader, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
 
 struct CasErreur {
     const char* nom;
-    const char* texte;
+    std::string texte;
     const char* erreur;
 };
 void PrintTo(const CasErreur& c, std::ostream* os) {
@@ -173,9 +219,107 @@ const CasErreur kCas[] = {
     {"AbstractClass", "object E: TFormEssai\n  object Label1: TControl\n  end\nend\n",
      "Essai.dfm(2): class 'TControl' cannot be placed"},
     {"Empty", "", "Essai.dfm(1): 'object' expected at the end"},
+    // The reader's limits: every number within what its property can take, every text text.
+    {"TagBeyond32Bits", "object E: TFormEssai\n  object Label1: TLabel\n    Tag = 4294967296\n",
+     "Essai.dfm(3): integer out of range: 4294967296 for 'Tag'"},
+    {"NumberBeyond64Bits", "object E: TFormEssai\n  Left = $8000000000000000\nend\n",
+     "Essai.dfm(2): number too large: '$8000000000000000'"},
+    {"PositionBeyondTheScreen", "object E: TFormEssai\n  Left = -2147483648\nend\n",
+     "Essai.dfm(2): -2147483648 is out of range -32767..32767 for 'Left'"},
+    {"WidthThatOverflowsThePosition",
+     "object E: TFormEssai\n  object Label1: TLabel\n    Left = 32767\n    Width = "
+     "2147483647\n",
+     "Essai.dfm(4): 2147483647 is out of range 0..32767 for 'Width'"},
+    {"NegativeSize", "object E: TFormEssai\n  ClientHeight = -1\nend\n",
+     "Essai.dfm(2): -1 is out of range 0..32767 for 'ClientHeight'"},
+    {"FontHeightBeyondAnyScreen", "object E: TFormEssai\n  Font.Height = -2147483648\nend\n",
+     "Essai.dfm(2): -2147483648 is out of range -1000..1000 for 'Font.Height'"},
+    {"FontSizeBeyondAnyScreen", "object E: TFormEssai\n  Font.Size = 2147483647\nend\n",
+     "Essai.dfm(2): 2147483647 is out of range -750..750 for 'Font.Size'"},
+    {"PenWidthNegative",
+     "object E: TFormEssai\n  object Shape1: TShape\n    Pen.Width = -2147483648\n",
+     "Essai.dfm(3): -2147483648 is out of range 0..1000 for 'Pen.Width'"},
+    {"ColourBeyond32Bits", "object E: TFormEssai\n  Color = $100000000\nend\n",
+     "Essai.dfm(2): colour out of range: $100000000 for 'Color'"},
+    {"HalfOfASurrogatePair", "object E: TFormEssai\n  Caption = 'a'#55296'b'\nend\n",
+     "Essai.dfm(2): bad character code #55296 in a string"},
+    {"BeyondUnicode", "object E: TFormEssai\n  Caption = #1114112\nend\n",
+     "Essai.dfm(2): bad character code #1114112 in a string"},
+    {"StrayNulByte", String("object E: TFormEssai\n  Left = \0\nend\n", 31),
+     "Essai.dfm(2): unexpected character '#0'"},
+    {"StrayByteThatIsNoText", "object E: TFormEssai\n  Left = \xFF\nend\n",
+     "Essai.dfm(2): unexpected character '$FF'"},
+    {"SeparatorOnTheMenuBar",
+     "object E: TFormEssai\n  object MainMenu1: TMainMenu\n    object N1: TMenuItem\n"
+     "      Caption = '-'\n    end\n  end\nend\n",
+     "Essai.dfm(3): a separator cannot stand on the menu bar ('N1')"},
+    {"ControlOnTheMenuBar",
+     "object E: TFormEssai\n  object MainMenu1: TMainMenu\n    object Label1: TLabel\n",
+     "Essai.dfm(3): 'Label1' (TLabel) cannot be placed in 'MainMenu1'"},
+    {"AMemberWithoutItsObject",
+     "object E: TFormEssai\n  object Label1: TLabel\n  end\n  object MainMenu1: TMainMenu\n"
+     "    object N1: TMenuItem\n    end\n  end\nend\n",
+     "Essai.dfm(8): no object for the published member 'Shape1' of TFormEssai"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DescriptionCassee, ::testing::ValuesIn(kCas),
                          [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(ReaderLimits, MenusNestSixtyFourLevelsAndNoDeeper) {
+    EXPECT_EQ(Lire<TFormProfonde>(Menus(62), "TFormProfonde"), "read");
+    EXPECT_EQ(Lire<TFormProfonde>(Menus(63), "TFormProfonde"),
+              "Essai.dfm(65): objects nested deeper than 64 levels");
+}
+
+TEST(ReaderLimits, AStringBeyondItsLimitIsAnErrorAndTheWordIsCutInTheMessage) {
+    const String longue(70000, 'x');
+    EXPECT_EQ(Lire("object E: TFormEssai\n  Caption = '" + longue + "'\nend\n"),
+              "Essai.dfm(2): a string longer than 65535 bytes");
+    const String mot = Lire("object E: TFormEssai\n  Caption = '" + longue + "\nend\n");
+    EXPECT_LT(mot.size(), 120U) << mot;
+}
+
+TEST(ReaderLimits, TenThousandItemsAreReadAndEachBoundByItsName) {
+    // Ten thousand items in one drop-down: read at once, each bound by its name.
+    class TFormLongue : public TForm {
+    public:
+        TMainMenu* MainMenu1 = nullptr;
+        std::vector<TMenuItem*> items = std::vector<TMenuItem*>(10000);
+        explicit TFormLongue(TComponent* Owner) : TForm(Owner) {
+            Publish("MainMenu1", MainMenu1);
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                Publish("M" + std::to_string(i), items[i]);
+            }
+        }
+    };
+    String texte = "object E: TFormLongue\n  object MainMenu1: TMainMenu\n";
+    for (int i = 0; i < 10000; ++i) {
+        texte += "object M" + std::to_string(i) + ": TMenuItem\n Caption = 'x'\nend\n";
+    }
+    texte += "end\nend\n";
+    TFormLongue form(nullptr);
+    form.LoadDescriptionText(texte, "Longue.dfm", "TFormLongue");
+    EXPECT_EQ(form.MainMenu1->Items->Count(), 10000);
+}
+
+TEST(ReaderLimits, TheGameWindowWithoutItsListNamesTheMissingControl) {
+    const auto texte = Application->WidgetSet().Resource("forms/Unit1.dfm");
+    ASSERT_TRUE(texte.has_value());
+    // The description with the list box taken out, from its "object" line to its "end".
+    String sans = *texte;
+    const std::size_t debut = sans.find("  object ListBox1: TListBox");
+    ASSERT_NE(debut, String::npos);
+    const std::size_t fin = sans.find("\n  end\n", debut);
+    sans.erase(debut, fin + 7 - debut);
+    TForm1 form(nullptr);
+    try {
+        form.LoadDescriptionText(sans, "Unit1.dfm", "TForm1");
+        ADD_FAILURE() << "read without its list";
+    } catch (const EReadError& e) {
+        EXPECT_NE(String(e.what()).find("no object for the published member 'ListBox1' of TForm1"),
+                  String::npos)
+            << e.what();
+    }
+}
 
 } // namespace

@@ -17,8 +17,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -209,15 +209,14 @@ void StartUpMessages(QtMsgType type, const QMessageLogContext& /*context*/, cons
         const bool noDisplay = qgetenv("DISPLAY").isEmpty() &&
                                qgetenv("WAYLAND_DISPLAY").isEmpty() &&
                                qgetenv("QT_QPA_PLATFORM").isEmpty();
-        const QString why =
-            noDisplay     ? QStringLiteral("no display: DISPLAY is not set")
-            : unreachable ? QStringLiteral("the display cannot be reached")
-                          : QStringLiteral("the window system cannot be loaded: ") +
-                                (lastStartupMessage.isEmpty() ? msg : lastStartupMessage)
-                                    .section(QLatin1Char('\n'), 0, 0)
-                                    .trimmed();
-        std::fprintf(stderr, "folvane: cannot open a window (%s)\n",
-                     why.toLocal8Bit().constData());
+        const QString why = noDisplay ? QStringLiteral("no display: DISPLAY is not set")
+                            : unreachable
+                                ? QStringLiteral("the display cannot be reached")
+                                : QStringLiteral("the window system cannot be loaded: ") +
+                                      (lastStartupMessage.isEmpty() ? msg : lastStartupMessage)
+                                          .section(QLatin1Char('\n'), 0, 0)
+                                          .trimmed();
+        std::fprintf(stderr, "folvane: cannot open a window (%s)\n", why.toLocal8Bit().constData());
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -309,10 +308,9 @@ bool QtWidgetSet::DecodePicture(const std::string& bytes, Bitmap& out) {
     out.height = image.height();
     out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
     for (int y = 0; y < out.height; ++y) {
-        std::memcpy(out.pixels.data() +
-                        static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width),
-                    image.constScanLine(y),
-                    static_cast<std::size_t>(out.width) * sizeof(std::uint32_t));
+        std::memcpy(
+            out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width),
+            image.constScanLine(y), static_cast<std::size_t>(out.width) * sizeof(std::uint32_t));
     }
     return true;
 }
@@ -344,13 +342,12 @@ TSize QtWidgetSet::TextBlock(const TFont& font, const String& text, int width, u
     // text height includes its internal leading.
     const QFontMetrics& fm = Cache().FaceOf(font).metrics;
     if ((flags & tfWordBreak) != 0) {
-        const QRect r =
-            fm.boundingRect(QRect(0, 0, std::max(1, width), 100000), LabelFlags(flags),
-                            ToQString(text));
+        const QRect r = fm.boundingRect(QRect(0, 0, std::max(1, width), 100000), LabelFlags(flags),
+                                        ToQString(text));
         return {width, std::max(r.height(), fm.height()) + fm.leading()};
     }
-    const QRect r = fm.boundingRect(QRect(0, 0, 100000, 100000), LabelFlags(flags),
-                                    ToQString(text));
+    const QRect r =
+        fm.boundingRect(QRect(0, 0, 100000, 100000), LabelFlags(flags), ToQString(text));
     return {r.width(), fm.lineSpacing()};
 }
 

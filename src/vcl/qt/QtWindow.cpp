@@ -227,8 +227,8 @@ void WindowPeer::SetIcon(const Bitmap& icon) {
         window_->setWindowIcon(QIcon());
         return;
     }
-    const QImage image(reinterpret_cast<const uchar*>(icon.pixels.data()), icon.width,
-                       icon.height, QImage::Format_ARGB32);
+    const QImage image(reinterpret_cast<const uchar*>(icon.pixels.data()), icon.width, icon.height,
+                       QImage::Format_ARGB32);
     window_->setWindowIcon(QIcon(QPixmap::fromImage(image.copy())));
 }
 
