@@ -356,22 +356,34 @@ bool TForm::KeyPressed(WORD key, TShiftState shift) {
     return false;
 }
 
-void TForm::FocusNext() {
+std::vector<TWinControl*> TForm::TabOrderControls() const {
     std::vector<TWinControl*> order;
     for (int i = 0; i < ControlCount(); ++i) {
         if (auto* w = dynamic_cast<TWinControl*>(Controls(i)); w != nullptr && w->CanFocus()) {
             order.push_back(w);
         }
     }
+    std::stable_sort(order.begin(), order.end(),
+                     [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    return order;
+}
+
+void TForm::FocusNext() {
+    const std::vector<TWinControl*> order = TabOrderControls();
     if (order.empty()) {
         return;
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
     auto focused =
         std::find_if(order.begin(), order.end(), [](TWinControl* w) { return w->Focused(); });
     auto next = focused == order.end() || focused + 1 == order.end() ? order.begin() : focused + 1;
     (*next)->SetFocus();
+}
+
+void TForm::FocusFirst() {
+    const std::vector<TWinControl*> order = TabOrderControls();
+    if (!order.empty()) {
+        order.front()->SetFocus();
+    }
 }
 
 // ---- the application ----

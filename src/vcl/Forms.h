@@ -140,6 +140,8 @@ public:
     [[nodiscard]] TCursor CursorAt(int x, int y) const;
     // A key pressed while this window is active; true when the window used it.
     bool KeyPressed(WORD key, TShiftState shift);
+    // The focus to the first control in tab order that can take it.
+    void FocusFirst();
     void CloseRequested();
     void DoCreate();
 
@@ -166,6 +168,7 @@ private:
     void SetModalResult(TModalResult v);
     [[nodiscard]] bool Centred() const;
     void FocusNext();
+    [[nodiscard]] std::vector<TWinControl*> TabOrderControls() const;
 
     TPicture icon_;
     std::unique_ptr<backend::WindowPeer> window_;

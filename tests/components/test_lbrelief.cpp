@@ -141,12 +141,14 @@ Intervalle Etendue(const Image& img, P depart, P pas) {
     return i;
 }
 
-// Walking from `depart` by `pas`, the first pixel inked at least to a third: the outer rim.
+// Walking from `depart` by `pas`, the first pixel inked at least to a third: the outer rim, by
+// its strongest channel (where two copies meet on a smoothed edge, the one drawn last leads).
 Teinte Bord(const Image& img, P depart, P pas) {
     for (P p = depart; img.Contient(p.x, p.y); p += pas) {
         const Couleur c = img.Pixel(p.x, p.y);
-        if (std::max({c.r, c.g, c.b}) >= 96) {
-            return TeinteDe(c);
+        const int fort = std::max({c.r, c.g, c.b});
+        if (fort >= 96) {
+            return fort == c.r ? Teinte::rouge : fort == c.g ? Teinte::vert : Teinte::bleu;
         }
     }
     return Teinte::fond;

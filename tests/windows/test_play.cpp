@@ -257,7 +257,7 @@ TEST_F(PartieDeathTest, ARowThatDoesNotExistStopsTheProgramNamingTheUnitAndLine)
     TRect rect{0, 0, 261, 24};
     EXPECT_DEATH(
         Form1->ListBox1DrawItem(Form1->ListBox1, 1, rect, 0),
-        "Assertion failed: Index >= 0 && Index < Lb->Items->Count, file Unit1\\.cpp, line [0-9]+");
+        "Assertion failed: Index >= 0 && Index < Lb->Items->Count, file Unit1\\.cpp, line \\d+");
     EXPECT_DEATH(Form1->ListBox1DrawItem(Form1->ListBox1, -1, rect, 0), "Unit1\\.cpp");
 }
 
@@ -414,9 +414,20 @@ TEST_F(Partie, ClicksDuringThePressAnimationAreHandledSoundly) {
 
 TEST_F(Partie, ANewGameDuringARevealLeavesAConsistentList) {
     Reveler();
-    PosterClic(Form1, 127 + 36, 56 + 13);
+    // The click on the new-game picture comes while the second reveal paints its row.
+    const TDrawItemEvent dessin = Form1->ListBox1->OnDrawItem;
+    bool poste = false;
+    Form1->ListBox1->OnDrawItem = [&](TWinControl* c, int i, TRect& r, TOwnerDrawState s) {
+        if (!poste && i == 1) {
+            poste = true;
+            PosterClic(Form1, 127 + 36, 56 + 13);
+        }
+        dessin(c, i, r, s);
+    };
     Reveler();
     Traiter();
+    Form1->ListBox1->OnDrawItem = dessin;
+    EXPECT_TRUE(poste);
     // The new game waited for the reveal, then emptied the list.
     EXPECT_TRUE(Lignes().empty());
     EXPECT_EQ(Form1->ListBox1->TopIndex(), 0);

@@ -1,0 +1,16 @@
+# Cross-building FOLVANE for 64-bit Windows with Debian's mingw-w64 (the POSIX threads variant):
+# cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(FOLVANE_MINGW x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${FOLVANE_MINGW}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${FOLVANE_MINGW}-g++-posix)
+set(CMAKE_RC_COMPILER ${FOLVANE_MINGW}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${FOLVANE_MINGW})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# One file for a player: the C and C++ runtimes inside the executable, nothing beside it but
+# the system's own libraries.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

@@ -1,0 +1,158 @@
+// The Windows back end of the form layer, on the Windows API itself: a window class for the
+// forms, the system's list box and push button, GDI behind the canvas. Only the sources of this
+// folder include it (and the Windows seam of the tests).
+#pragma once
+
+// The layer's own names first: some of them (the virtual keys, the system colours) are macros of
+// the system's headers, which then stand for the same values.
+#include "Backend.h"
+#include "Forms.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// Names of the layer that the system's headers make macros of.
+#undef MessageBox
+#undef TextOut
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace vcl::win32 {
+
+// Text stays UTF-8 in the program; the system takes UTF-16.
+std::wstring Wide(std::string_view utf8);
+String Utf8(std::wstring_view wide);
+
+// The fonts that paints and measures select, made once each.
+HFONT FontOf(const TFont& font);
+TShiftState KeyShift();
+
+// Messages of the layer's own.
+inline constexpr UINT WM_FOLVANE_CALL = WM_APP + 1; // lParam: a std::function<void()>* to run
+
+// The class names of the layer's windows.
+inline constexpr const wchar_t* FormClass = L"FolvaneForm";
+inline constexpr const wchar_t* AppClass = L"FolvaneApplication";
+
+// The canvas's drawings on a device context.
+class DcDevice : public backend::PaintDevice {
+public:
+    explicit DcDevice(::HDC dc) : dc_(dc) {}
+
+    void BeginControl(const TRect& bounds) override;
+    void EndControl() override;
+    void FillRect(const TRect& r, std::uint32_t rgb) override;
+    void SetTextBackground(bool opaque, std::uint32_t rgb) override;
+    void TextOut(int x, int y, const String& text, const TFont& font, std::uint32_t rgb) override;
+    void TextRect(const TRect& r, const String& text, const TFont& font, std::uint32_t rgb,
+                  unsigned flags) override;
+    void Ellipse(const TRect& box, std::optional<std::uint32_t> fill,
+                 std::optional<std::uint32_t> pen, int penWidth) override;
+    void Rectangle(const TRect& box, std::optional<std::uint32_t> fill,
+                   std::optional<std::uint32_t> pen, int penWidth) override;
+    void DrawFocusRect(const TRect& r) override;
+    void DrawBitmap(int x, int y, const Bitmap& bitmap) override;
+
+private:
+    // Selects a pen and a brush for a figure; the former ones come back when it goes.
+    class Tools;
+    ::HDC dc_;
+    int saved_ = 0;
+};
+
+// DrawText's flags for a label's text (TTextFlag).
+UINT LabelFlags(unsigned flags);
+
+class Window;
+
+// A windowed control's native window, a child of its form's window.
+class ChildPeer {
+public:
+    virtual ~ChildPeer() = default;
+    ChildPeer() = default;
+    ChildPeer(const ChildPeer&) = delete;
+    ChildPeer& operator=(const ChildPeer&) = delete;
+    ChildPeer(ChildPeer&&) = delete;
+    ChildPeer& operator=(ChildPeer&&) = delete;
+    // What the form's window passes on: a command (BN_CLICKED, LBN_SELCHANGE...), a row to draw.
+    virtual void Command(WORD /*code*/) {}
+    virtual void DrawItem(const DRAWITEMSTRUCT& /*item*/) {}
+    virtual void MeasureItem(MEASUREITEMSTRUCT& /*item*/) {}
+    virtual HBRUSH Background() { return nullptr; }
+    // The peer that stands behind a child window of a form.
+    static ChildPeer* Of(HWND child);
+};
+
+// A form's top-level window: its frame and caption, its menu, its client area painted by the
+// form, its hints.
+class Window : public backend::WindowPeer {
+public:
+    explicit Window(TForm& form);
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    Window(Window&&) = delete;
+    Window& operator=(Window&&) = delete;
+
+    void SetCaption(const String& caption) override;
+    void SetClientSize(int width, int height) override;
+    void SetFrame(int borderStyle, int borderIcons) override;
+    void SetMenu(TMainMenu* menu) override;
+    void SetIcon(const Bitmap& icon) override;
+    void Show(bool centred, int left, int top) override;
+    void Hide() override;
+    [[nodiscard]] bool Visible() const override;
+    void BeginModal(bool centred, int left, int top) override;
+    void EndModal() override;
+    void Invalidate(const TRect& r) override;
+    void Update() override;
+    void HintsChanged() override;
+    [[nodiscard]] void* Handle() const override { return hwnd_; }
+
+    [[nodiscard]] HWND Hwnd() const { return hwnd_; }
+    [[nodiscard]] TForm& Form() const { return form_; }
+    [[nodiscard]] HWND Tips() const { return tips_; }
+    // The next identifier of a child window.
+    int NextChildId() { return nextChild_++; }
+    // The window that stands for a form's window.
+    static Window* Of(HWND hwnd);
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
+private:
+    LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+    void Paint();
+    void Resize();
+    void Place(bool centred, int left, int top);
+    void ShowNow(bool centred, int left, int top);
+    [[nodiscard]] DWORD Style() const;
+    [[nodiscard]] DWORD ExStyle() const;
+
+    TForm& form_;
+    HWND hwnd_ = nullptr;
+    HWND tips_ = nullptr;
+    HMENU menu_ = nullptr;
+    HICON icon_ = nullptr;
+    std::map<UINT, TMenuItem*> commands_;
+    std::vector<std::wstring> tipTexts_;
+    int borderStyle_ = bsSizeable;
+    int borderIcons_ = biSystemMenu;
+    int clientW_ = 0;
+    int clientH_ = 0;
+    int nextChild_ = 100;
+    HWND focus_ = nullptr;       // the child that had the focus when the window left
+    std::vector<HWND> disabled_; // the windows a modal showing took input from
+    HWND opener_ = nullptr;      // the window active before a modal showing
+};
+
+std::unique_ptr<backend::ListBoxPeer> MakeListBox(TListBox& list, backend::WindowPeer& parent);
+std::unique_ptr<backend::ButtonPeer> MakeButton(TButton& button, backend::WindowPeer& parent);
+
+} // namespace vcl::win32

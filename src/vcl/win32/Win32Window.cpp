@@ -1,0 +1,508 @@
+// A form's window on the Windows API: frame and caption, menu bar, the client area that the form
+// paints its windowless controls on (through a bitmap, so that nothing flickers), the mouse,
+// cursor and hints of those controls, the notifications of its child windows.
+#include "Win32Backend.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace vcl::win32 {
+
+namespace {
+
+TMouseButton ButtonOf(UINT message) {
+    switch (message) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+        return mbRight;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+        return mbMiddle;
+    default:
+        return mbLeft;
+    }
+}
+
+TShiftState MouseShift(WPARAM wparam) {
+    TShiftState s = 0;
+    s |= (wparam & MK_SHIFT) != 0 ? ssShift : 0;
+    s |= (wparam & MK_CONTROL) != 0 ? ssCtrl : 0;
+    s |= (GetKeyState(VK_MENU) & 0x8000) != 0 ? ssAlt : 0;
+    s |= (wparam & MK_LBUTTON) != 0 ? ssLeft : 0;
+    s |= (wparam & MK_RBUTTON) != 0 ? ssRight : 0;
+    s |= (wparam & MK_MBUTTON) != 0 ? ssMiddle : 0;
+    return s;
+}
+
+// A 32-bit picture as an icon of its own.
+HICON IconOf(const Bitmap& picture) {
+    BITMAPV5HEADER header{};
+    header.bV5Size = sizeof(header);
+    header.bV5Width = picture.width;
+    header.bV5Height = -picture.height;
+    header.bV5Planes = 1;
+    header.bV5BitCount = 32;
+    header.bV5Compression = BI_BITFIELDS;
+    header.bV5RedMask = 0x00FF0000;
+    header.bV5GreenMask = 0x0000FF00;
+    header.bV5BlueMask = 0x000000FF;
+    header.bV5AlphaMask = 0xFF000000;
+    void* bits = nullptr;
+    ::HDC screen = GetDC(nullptr);
+    HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
+                                     &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (color == nullptr || bits == nullptr) {
+        return nullptr;
+    }
+    std::copy(picture.pixels.begin(), picture.pixels.end(), static_cast<std::uint32_t*>(bits));
+    HBITMAP mask = CreateBitmap(picture.width, picture.height, 1, 1, nullptr);
+    ICONINFO info{TRUE, 0, 0, mask, color};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(color);
+    return icon;
+}
+
+struct Others {
+    HWND self;
+    std::vector<HWND>* found;
+};
+
+BOOL CALLBACK CollectOthers(HWND hwnd, LPARAM data) {
+    auto* others = reinterpret_cast<Others*>(data);
+    if (hwnd != others->self && IsWindowVisible(hwnd) != 0 && IsWindowEnabled(hwnd) != 0) {
+        others->found->push_back(hwnd);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+// ---- the window ----
+
+Window* Window::Of(HWND hwnd) {
+    wchar_t name[32] = {};
+    if (hwnd == nullptr || GetClassNameW(hwnd, name, 32) == 0 || wcscmp(name, FormClass) != 0) {
+        return nullptr;
+    }
+    return reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+ChildPeer* ChildPeer::Of(HWND child) {
+    if (child == nullptr || Window::Of(GetParent(child)) == nullptr) {
+        return nullptr;
+    }
+    return reinterpret_cast<ChildPeer*>(GetWindowLongPtrW(child, GWLP_USERDATA));
+}
+
+Window::Window(TForm& form) : form_(form) {
+    hwnd_ = CreateWindowExW(ExStyle(), FormClass, L"", Style(), 0, 0, 100, 100, nullptr, nullptr,
+                            GetModuleHandleW(nullptr), this);
+    tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, GetModuleHandleW(nullptr),
+                            nullptr);
+}
+
+Window::~Window() {
+    if (tips_ != nullptr) {
+        DestroyWindow(tips_);
+    }
+    if (hwnd_ != nullptr) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+    if (menu_ != nullptr) {
+        DestroyMenu(menu_);
+    }
+    if (icon_ != nullptr) {
+        DestroyIcon(icon_);
+    }
+}
+
+DWORD Window::Style() const {
+    DWORD style = WS_CLIPCHILDREN;
+    if (borderStyle_ == bsNone) {
+        return style | WS_POPUP;
+    }
+    style |= WS_OVERLAPPED | WS_CAPTION;
+    const bool sizeable = borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin;
+    const bool tool = borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin;
+    if (sizeable) {
+        style |= WS_THICKFRAME;
+    }
+    if ((borderIcons_ & biSystemMenu) != 0) {
+        style |= WS_SYSMENU;
+        // A tool window has only its close box; a dialog frame has no minimise or maximise.
+        if (!tool && borderStyle_ != bsDialog) {
+            style |= (borderIcons_ & biMinimize) != 0 ? WS_MINIMIZEBOX : 0;
+            style |= (borderIcons_ & biMaximize) != 0 && sizeable ? WS_MAXIMIZEBOX : 0;
+        }
+    }
+    return style;
+}
+
+DWORD Window::ExStyle() const {
+    DWORD ex = 0;
+    if (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin) {
+        ex |= WS_EX_TOOLWINDOW;
+    }
+    if (borderStyle_ == bsDialog) {
+        ex |= WS_EX_DLGMODALFRAME;
+    }
+    // The main window keeps its button in the task bar, tool window or not.
+    if (Application != nullptr && Application->MainForm() == &form_) {
+        ex |= WS_EX_APPWINDOW;
+    }
+    return ex;
+}
+
+void Window::SetCaption(const String& caption) {
+    SetWindowTextW(hwnd_, Wide(caption).c_str());
+}
+
+void Window::SetClientSize(int width, int height) {
+    clientW_ = width;
+    clientH_ = height;
+    Resize();
+}
+
+void Window::Resize() {
+    RECT r{0, 0, clientW_, clientH_};
+    AdjustWindowRectEx(&r, Style(), menu_ != nullptr ? TRUE : FALSE, ExStyle());
+    SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A menu bar that wraps takes more than one line: the client area keeps its size.
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    const int dw = clientW_ - (client.right - client.left);
+    const int dh = clientH_ - (client.bottom - client.top);
+    if (dw != 0 || dh != 0) {
+        RECT w{};
+        GetWindowRect(hwnd_, &w);
+        SetWindowPos(hwnd_, nullptr, 0, 0, w.right - w.left + dw, w.bottom - w.top + dh,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void Window::SetFrame(int borderStyle, int borderIcons) {
+    borderStyle_ = borderStyle;
+    borderIcons_ = borderIcons;
+    SetWindowLongPtrW(
+        hwnd_, GWL_STYLE,
+        static_cast<LONG_PTR>(Style() | (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE)));
+    SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(ExStyle()));
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    Resize();
+}
+
+namespace {
+void AddItems(HMENU menu, TMenuItem* parent, std::map<UINT, TMenuItem*>& commands, UINT& next) {
+    for (int i = 0; i < parent->Count(); ++i) {
+        TMenuItem* item = parent->Items(i);
+        const std::wstring caption = Wide(static_cast<String>(item->Caption));
+        if (item->IsLine()) {
+            const UINT id = next++;
+            AppendMenuW(menu, MF_SEPARATOR, id, nullptr);
+            item->SetHandle(reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
+        } else if (item->Count() > 0) {
+            HMENU sub = CreatePopupMenu();
+            AddItems(sub, item, commands, next);
+            AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub),
+                        caption.c_str());
+            item->SetHandle(sub);
+        } else {
+            const UINT id = next++;
+            commands[id] = item;
+            AppendMenuW(menu, MF_STRING, id, caption.c_str());
+            item->SetHandle(reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
+        }
+    }
+}
+} // namespace
+
+void Window::SetMenu(TMainMenu* menu) {
+    ::SetMenu(hwnd_, nullptr);
+    if (menu_ != nullptr) {
+        DestroyMenu(menu_);
+        menu_ = nullptr;
+    }
+    commands_.clear();
+    if (menu != nullptr) {
+        menu_ = CreateMenu();
+        UINT next = 1;
+        AddItems(menu_, menu->Items, commands_, next);
+        ::SetMenu(hwnd_, menu_);
+    }
+    Resize();
+}
+
+void Window::SetIcon(const Bitmap& icon) {
+    HICON former = icon_;
+    icon_ = icon.Empty() ? nullptr : IconOf(icon);
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    if (former != nullptr) {
+        DestroyIcon(former);
+    }
+}
+
+void Window::Place(bool centred, int left, int top) {
+    RECT w{};
+    GetWindowRect(hwnd_, &w);
+    int x = left;
+    int y = top;
+    if (centred) {
+        RECT area{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+        x = area.left + ((area.right - area.left) - (w.right - w.left)) / 2;
+        y = area.top + ((area.bottom - area.top) - (w.bottom - w.top)) / 2;
+    }
+    SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Window::ShowNow(bool centred, int left, int top) {
+    if (IsWindowVisible(hwnd_) == 0) {
+        // The other windows of the game belong to the main one: above it, without a button in
+        // the task bar of their own.
+        TForm* main = Application != nullptr ? Application->MainForm() : nullptr;
+        if (main != nullptr && main != &form_) {
+            SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(main->Handle()));
+        }
+        SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(ExStyle()));
+        Place(centred, left, top);
+    }
+    ShowWindow(hwnd_, SW_SHOW);
+    SetForegroundWindow(hwnd_);
+    SetActiveWindow(hwnd_);
+    UpdateWindow(hwnd_);
+}
+
+void Window::Show(bool centred, int left, int top) {
+    ShowNow(centred, left, top);
+}
+
+void Window::Hide() {
+    ShowWindow(hwnd_, SW_HIDE);
+}
+
+bool Window::Visible() const {
+    return IsWindowVisible(hwnd_) != 0;
+}
+
+void Window::BeginModal(bool centred, int left, int top) {
+    opener_ = GetActiveWindow();
+    disabled_.clear();
+    Others others{hwnd_, &disabled_};
+    EnumThreadWindows(GetCurrentThreadId(), CollectOthers, reinterpret_cast<LPARAM>(&others));
+    for (HWND w : disabled_) {
+        EnableWindow(w, FALSE);
+    }
+    ShowNow(centred, left, top);
+}
+
+void Window::EndModal() {
+    // The other windows take input again before this one goes, so that the activation goes
+    // back to the window that opened it and not to another program.
+    for (HWND w : disabled_) {
+        if (IsWindow(w) != 0) {
+            EnableWindow(w, TRUE);
+        }
+    }
+    disabled_.clear();
+    ShowWindow(hwnd_, SW_HIDE);
+    if (opener_ != nullptr && IsWindow(opener_) != 0) {
+        SetActiveWindow(opener_);
+        SetForegroundWindow(opener_);
+    }
+    opener_ = nullptr;
+}
+
+void Window::Invalidate(const TRect& r) {
+    const RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+    InvalidateRect(hwnd_, &rc, FALSE);
+}
+
+void Window::Update() {
+    if (IsWindowVisible(hwnd_) != 0) {
+        UpdateWindow(hwnd_);
+    }
+}
+
+void Window::HintsChanged() {
+    if (tips_ == nullptr) {
+        return;
+    }
+    // One tool a control that shows a hint, over its place.
+    while (SendMessageW(tips_, TTM_GETTOOLCOUNT, 0, 0) > 0) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        if (SendMessageW(tips_, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)) == 0) {
+            break;
+        }
+        SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    tipTexts_.clear();
+    std::vector<TControl*> hinted;
+    for (int i = 0; i < form_.ControlCount(); ++i) {
+        TControl* c = form_.Controls(i);
+        if (dynamic_cast<TGraphicControl*>(c) != nullptr && c->Visible() && c->HintShown() &&
+            !static_cast<String>(c->Hint).empty()) {
+            hinted.push_back(c);
+            tipTexts_.push_back(Wide(static_cast<String>(c->Hint)));
+        }
+    }
+    for (std::size_t i = 0; i < hinted.size(); ++i) {
+        const TRect r = hinted[i]->BoundsRect();
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.uFlags = TTF_SUBCLASS;
+        tool.hwnd = hwnd_;
+        tool.uId = i + 1;
+        tool.rect = RECT{r.Left, r.Top, r.Right, r.Bottom};
+        tool.hinst = GetModuleHandleW(nullptr);
+        tool.lpszText = tipTexts_[i].data();
+        SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void Window::Paint() {
+    PAINTSTRUCT ps{};
+    ::HDC dc = BeginPaint(hwnd_, &ps);
+    const RECT r = ps.rcPaint;
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    if (w > 0 && h > 0) {
+        ::HDC memory = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+        const HGDIOBJ former = SelectObject(memory, bitmap);
+        SetViewportOrgEx(memory, -r.left, -r.top, nullptr);
+        {
+            DcDevice device(memory);
+            form_.PaintSurface(device, TRect{r.left, r.top, r.right, r.bottom});
+        }
+        BitBlt(dc, r.left, r.top, w, h, memory, r.left, r.top, SRCCOPY);
+        SelectObject(memory, former);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+    }
+    EndPaint(hwnd_, &ps);
+}
+
+LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        static_cast<Window*>(create->lpCreateParams)->hwnd_ = hwnd;
+    }
+    Window* window = Of(hwnd);
+    if (window == nullptr) {
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
+    return window->Handle(message, wparam, lparam);
+}
+
+LRESULT Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // the paint covers everything
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK: {
+        SetCapture(hwnd_);
+        const bool twice = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK ||
+                           message == WM_MBUTTONDBLCLK;
+        form_.SurfaceMouse(twice ? MouseAction::DoubleClick : MouseAction::Down, ButtonOf(message),
+                           MouseShift(wparam), static_cast<short>(LOWORD(lparam)),
+                           static_cast<short>(HIWORD(lparam)));
+        return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+        if ((wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) {
+            ReleaseCapture();
+        }
+        form_.SurfaceMouse(MouseAction::Up, ButtonOf(message), MouseShift(wparam),
+                           static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
+        return 0;
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wparam) == hwnd_ && LOWORD(lparam) == HTCLIENT) {
+            POINT p{};
+            GetCursorPos(&p);
+            ScreenToClient(hwnd_, &p);
+            const bool hand = form_.CursorAt(p.x, p.y) == crHandPoint;
+            SetCursor(
+                LoadCursorW(nullptr, hand ? MAKEINTRESOURCEW(32649) : MAKEINTRESOURCEW(32512)));
+            return TRUE;
+        }
+        break;
+    case WM_CLOSE:
+        SafeCall([this] { form_.CloseRequested(); });
+        return 0;
+    case WM_COMMAND:
+        if (lparam == 0) {
+            // A menu command, or an accelerator.
+            if (auto it = commands_.find(LOWORD(wparam)); it != commands_.end()) {
+                it->second->Click();
+            }
+            return 0;
+        }
+        if (ChildPeer* child = ChildPeer::Of(reinterpret_cast<HWND>(lparam)); child != nullptr) {
+            child->Command(HIWORD(wparam));
+        }
+        return 0;
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+        if (ChildPeer* child = ChildPeer::Of(item->hwndItem); child != nullptr) {
+            child->DrawItem(*item);
+        }
+        return TRUE;
+    }
+    case WM_MEASUREITEM: {
+        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
+        if (ChildPeer* child = ChildPeer::Of(GetDlgItem(hwnd_, static_cast<int>(item->CtlID)));
+            child != nullptr) {
+            child->MeasureItem(*item);
+        }
+        return TRUE;
+    }
+    case WM_CTLCOLORLISTBOX:
+        if (ChildPeer* child = ChildPeer::Of(reinterpret_cast<HWND>(lparam)); child != nullptr) {
+            if (HBRUSH brush = child->Background(); brush != nullptr) {
+                return reinterpret_cast<LRESULT>(brush);
+            }
+        }
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wparam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            focus_ = focus != nullptr && IsChild(hwnd_, focus) != 0 ? focus : focus_;
+        }
+        break;
+    case WM_SETFOCUS:
+        // The focus goes back to the control that had it, or to the first that can take it.
+        if (focus_ != nullptr && IsWindow(focus_) != 0 && IsChild(hwnd_, focus_) != 0) {
+            ::SetFocus(focus_);
+        } else {
+            form_.FocusFirst();
+        }
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+} // namespace vcl::win32

@@ -1,0 +1,79 @@
+#!/bin/bash
+# Runs the Windows build of the game and its tests under Wine, on a private X server (Xvfb) and
+# in a Wine prefix of their own, kept in one folder (WINE_STATE) for the whole test run:
+#
+#   wine.sh start          the X server, a fresh prefix, the Wine server (CTest fixture setup)
+#   wine.sh run EXE ARGS   runs a Windows program there (the emulator of the cross build)
+#   wine.sh stop           ends them all and removes the prefix (fixture cleanup)
+#
+# Wine's own daemons keep the standard streams they were given: they are sent to files, so that
+# CTest, which reads the streams of what it runs, is not left waiting for them to close. The
+# shell's "open" is answered by a recorder that writes what it was asked to open into
+# $WINE_STATE/opened.log, one line each, for the tests to read.
+set -u
+STATE=${WINE_STATE:?WINE_STATE names the folder of the test run}
+export WINEPREFIX=$STATE/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+display() { head -n1 "$STATE/display" 2>/dev/null; }
+
+case "${1:-}" in
+start)
+  "$0" stop >/dev/null 2>&1
+  mkdir -p "$STATE"
+  : >"$STATE/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$STATE/display" \
+    >"$STATE/xvfb.log" 2>&1 &
+  echo $! >"$STATE/xvfb.pid"
+  for _ in $(seq 100); do
+    grep -q '^[0-9][0-9]*$' "$STATE/display" && break
+    sleep 0.1
+  done
+  grep -q '^[0-9][0-9]*$' "$STATE/display" || { echo "wine.sh: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=:$(display)
+  wineserver -p >"$STATE/wineserver.log" 2>&1
+  wineboot -i >"$STATE/wineboot.log" 2>&1 || { echo "wine.sh: wineboot failed" >&2; exit 1; }
+  # What the shell opens, written down instead of opened: documents and mail links alike.
+  recorder='C:\windows\system32\cmd.exe /c echo %1>>Z:'$(printf '%s' "$STATE/opened.log" | sed 's|/|\\\\|g')
+  cat >"$STATE/associations.reg" <<REG
+REGEDIT4
+
+[HKEY_CLASSES_ROOT\\.pdf]
+@="FolvaneTest.Document"
+
+[HKEY_CLASSES_ROOT\\FolvaneTest.Document\\shell\\open\\command]
+@="$recorder"
+
+[HKEY_CLASSES_ROOT\\mailto]
+@="URL:MailTo Protocol"
+"URL Protocol"=""
+
+[HKEY_CLASSES_ROOT\\mailto\\shell\\open\\command]
+@="$recorder"
+REG
+  wine regedit /S "$STATE/associations.reg" >"$STATE/regedit.log" 2>&1
+  wineserver -w
+  wineserver -p >>"$STATE/wineserver.log" 2>&1
+  : >"$STATE/opened.log"
+  echo "wine.sh: display :$(display), prefix $WINEPREFIX"
+  ;;
+run)
+  shift
+  [ -s "$STATE/display" ] || { echo "wine.sh: not started (wine.sh start)" >&2; exit 1; }
+  export DISPLAY=:$(display)
+  exe=$1
+  shift
+  exec wine "$exe" "$@"
+  ;;
+stop)
+  if [ -d "$WINEPREFIX" ]; then
+    wineserver -k >/dev/null 2>&1
+  fi
+  [ -s "$STATE/xvfb.pid" ] && kill "$(cat "$STATE/xvfb.pid")" 2>/dev/null
+  rm -rf "$WINEPREFIX" "$STATE/xvfb.pid"
+  ;;
+*)
+  echo "usage: wine.sh start|run EXE ARGS|stop" >&2
+  exit 2
+  ;;
+esac
