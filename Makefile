@@ -6,7 +6,7 @@ ifdef CI
 CMAKE_FLAGS += -DFOLVANE_WERROR=ON
 endif
 
-.PHONY: all run test deps configure build bench lint clean sanitize package
+.PHONY: all run test deps configure build bench lint clean sanitize package windows test-windows
 
 all: build
 
@@ -26,6 +26,7 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory sanitize
+	@$(MAKE) --no-print-directory test-windows
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer, leaks
 # looked for: any report fails the run.
@@ -35,6 +36,20 @@ sanitize: deps
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# The Windows game, cross-built: $(WIN_BUILD)/folvane.exe beside its rules document, and the zip a
+# player unpacks (FOLVANE-<version>-windows.zip). The document comes from the Linux build.
+WIN_BUILD ?= build-win64
+windows: build
+	@cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release "-DFOLVANE_RULES_PDF=$(CURDIR)/$(BUILD)/FOLVANE - Règle du jeu.pdf" \
+	  $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WIN_BUILD) -j $(JOBS)
+	@echo "windows: $(WIN_BUILD)/folvane.exe and $$(ls $(WIN_BUILD)/FOLVANE-*-windows.zip)"
+
+# The Windows build's tests, under Wine on a private X server.
+test-windows: windows
+	ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
 	@tools/bench.py $(BUILD)

@@ -14,3 +14,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # One file for a player: the C and C++ runtimes inside the executable, nothing beside it but
 # the system's own libraries.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# A release is stripped of its symbols: the file a player downloads.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

@@ -13,7 +13,10 @@ int WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*
         Application->CreateForm(Form_a_propos);
         Application->Run();
     } catch (const std::exception& exception) {
+        // The windows could not be made: said on the screen and on standard error, and the
+        // program ends as a failure.
         Application->ShowException(exception);
+        return 1;
     }
     return 0;
 }

@@ -22,6 +22,10 @@ DISPLAY=
 # Client size of the main window; its menu bar is above the client area.
 CLIENT_W=331
 CLIENT_H=501
+# Where the client area starts in the main window: below the menu bar, and inside the frame when
+# the program draws one itself (a Windows program under Wine with no window manager).
+LEFT=0
+TOP=0
 
 log() { printf '%s: %s\n' "$E2E_NAME" "$*"; }
 
@@ -280,10 +284,10 @@ next_colour() {
 }
 
 # Window coordinates of a selector's centre, a row's disc centre, a row's top-left corner.
-selector_xy() { echo $((SEL_X[$1] + 19)) $((TOP + 415 + 19)); }
-row_left() { echo 34; }
+selector_xy() { echo $((LEFT + SEL_X[$1] + 19)) $((TOP + 415 + 19)); }
+row_left() { echo $((LEFT + 34)); }
 row_top() { echo $((TOP + 113 + 24 * ($1 - 1))); }
-disc_xy() { echo $((34 + 45 + 40 * $2)) $(($(row_top "$1") + 11)); }
+disc_xy() { echo $((LEFT + 34 + 45 + 40 * $2)) $(($(row_top "$1") + 11)); }
 
 click_at() { # X Y [BUTTON] in window coordinates of the main window
   xdotool mousemove --window "$WIN" "$1" "$2" click "${3:-1}"

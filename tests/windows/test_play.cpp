@@ -251,13 +251,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 using PartieDeathTest = Partie;
 
+// Digits, in the regular expressions of the platform's GoogleTest.
+#if GTEST_USES_POSIX_RE
+#define DIGITS_RE "[0-9]+"
+#else
+#define DIGITS_RE "\\d+"
+#endif
+
 TEST_F(PartieDeathTest, ARowThatDoesNotExistStopsTheProgramNamingTheUnitAndLine) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     Reveler();
     TRect rect{0, 0, 261, 24};
-    EXPECT_DEATH(
-        Form1->ListBox1DrawItem(Form1->ListBox1, 1, rect, 0),
-        "Assertion failed: Index >= 0 && Index < Lb->Items->Count, file Unit1\\.cpp, line \\d+");
+    EXPECT_DEATH(Form1->ListBox1DrawItem(Form1->ListBox1, 1, rect, 0),
+                 "Assertion failed: Index >= 0 && Index < Lb->Items->Count, file Unit1\\.cpp, "
+                 "line " DIGITS_RE);
     EXPECT_DEATH(Form1->ListBox1DrawItem(Form1->ListBox1, -1, rect, 0), "Unit1\\.cpp");
 }
 

@@ -2,7 +2,8 @@
 # Runs the Windows build of the game and its tests under Wine, on a private X server (Xvfb) and
 # in a Wine prefix of their own, kept in one folder (WINE_STATE) for the whole test run:
 #
-#   wine.sh start          the X server, a fresh prefix, the Wine server (CTest fixture setup)
+#   wine.sh start          the X server, a fresh prefix, the Wine server and the prefix's
+#                          services (CTest fixture setup)
 #   wine.sh run EXE ARGS   runs a Windows program there (the emulator of the cross build)
 #   wine.sh stop           ends them all and removes the prefix (fixture cleanup)
 #
@@ -34,7 +35,8 @@ start)
   wineserver -p >"$STATE/wineserver.log" 2>&1
   wineboot -i >"$STATE/wineboot.log" 2>&1 || { echo "wine.sh: wineboot failed" >&2; exit 1; }
   # What the shell opens, written down instead of opened: documents and mail links alike.
-  recorder='C:\windows\system32\cmd.exe /c echo %1>>Z:'$(printf '%s' "$STATE/opened.log" | sed 's|/|\\\\|g')
+  # (a value of the registry file writes each backslash twice)
+  recorder='C:\\windows\\system32\\cmd.exe /c echo %1>>Z:'$(printf '%s' "$STATE/opened.log" | sed 's|/|\\\\|g')
   cat >"$STATE/associations.reg" <<REG
 REGEDIT4
 
@@ -52,8 +54,8 @@ REGEDIT4
 @="$recorder"
 REG
   wine regedit /S "$STATE/associations.reg" >"$STATE/regedit.log" 2>&1
-  wineserver -w
-  wineserver -p >>"$STATE/wineserver.log" 2>&1
+  # The prefix's services and desktop process stay up for the whole run, writing to the files
+  # they were given here: a program under test starts none of its own.
   : >"$STATE/opened.log"
   echo "wine.sh: display :$(display), prefix $WINEPREFIX"
   ;;

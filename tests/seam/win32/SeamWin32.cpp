@@ -85,8 +85,9 @@ INPUT Souris(DWORD action, POINT p, DWORD quand) {
     in.type = INPUT_MOUSE;
     const int w = GetSystemMetrics(SM_CXSCREEN);
     const int h = GetSystemMetrics(SM_CYSCREEN);
-    in.mi.dx = static_cast<LONG>((p.x * 65536 + w / 2) / w);
-    in.mi.dy = static_cast<LONG>((p.y * 65536 + h / 2) / h);
+    // Rounded up, so that the pixel the system finds again is this one and not the one before.
+    in.mi.dx = static_cast<LONG>((p.x * 65536 + w - 1) / w);
+    in.mi.dy = static_cast<LONG>((p.y * 65536 + h - 1) / h);
     in.mi.dwFlags = action | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
     return in;
 }
@@ -151,6 +152,7 @@ public:
     Veilleur(Veilleur&&) = delete;
     Veilleur& operator=(Veilleur&&) = delete;
     [[nodiscard]] int Vus() const { return vus_; }
+    void FermerMenus() { fermerMenus_ = true; }
 
 private:
     static void CALLBACK Regarder(HWND /*hwnd*/, UINT /*message*/, UINT_PTR /*id*/, DWORD /*t*/) {
@@ -170,6 +172,13 @@ private:
             }
             PostMessageW(boite, WM_COMMAND, IDOK, 0);
         }
+        // A menu that popped up is closed as a player would, by looking elsewhere.
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof(gui);
+        if (actif_->fermerMenus_ && GetGUIThreadInfo(GetCurrentThreadId(), &gui) != 0 &&
+            (gui.flags & GUI_INMENUMODE) != 0) {
+            EndMenu();
+        }
     }
 
     static inline Veilleur* actif_ = nullptr;
@@ -177,6 +186,7 @@ private:
     std::function<void(const Message&)> aChaque_;
     UINT_PTR minuterie_ = 0;
     int vus_ = 0;
+    bool fermerMenus_ = false;
 };
 
 } // namespace
@@ -290,7 +300,9 @@ std::vector<Message> MessagesPendant(const std::function<void()>& action,
 struct Repondeur::Etat {
     Veilleur veilleur{nullptr};
 };
-Repondeur::Repondeur() : etat_(new Etat) {}
+Repondeur::Repondeur() : etat_(new Etat) {
+    etat_->veilleur.FermerMenus();
+}
 Repondeur::~Repondeur() {
     delete etat_;
 }

@@ -1,0 +1,28 @@
+#!/bin/bash
+# A game whose window description cannot be read says so in a message box and on standard error,
+# naming the description, the line and the word, and ends with exit code 1 once the box is
+# answered; it never shows a window.
+# Usage: e2e_broken.sh BROKEN_GAME_EXECUTABLE
+. "$(dirname "$0")/lib.sh"
+
+[ $# -eq 1 ] || die "usage: $0 BROKEN_GAME_EXECUTABLE"
+start_xvfb
+export QT_QPA_PLATFORM=xcb
+mkdir -p "$XDG_RUNTIME_DIR" 2>/dev/null && chmod 700 "$XDG_RUNTIME_DIR"
+"$1" >"$E2E_DIR/game.log" 2>"$E2E_DIR/stderr.log" &
+GAME_PID=$!
+echo "$GAME_PID" >"$E2E_DIR/game.pid"
+TITLE=$(basename "$1")
+find_box() { BOX=$(xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -n1); [ -n "$BOX" ]; }
+if wait_for "$E2E_TIMEOUT" find_box; then
+  shot "$BOX"
+  xdotool windowfocus --sync "$BOX" key --clearmodifiers Return
+else
+  fail "no message box \"$TITLE\" appeared"
+fi
+expect_exit_code 1
+want="Unit1.dfm(194): unknown class 'TListBoxe'"
+grep -qF "$want" "$E2E_DIR/stderr.log" ||
+  fail "standard error does not say \"$want\": $(cat "$E2E_DIR/stderr.log")"
+[ -n "$(xdotool search --name '^FOLVANE 1\.3$' 2>/dev/null)" ] && fail "the main window was shown"
+exit 0

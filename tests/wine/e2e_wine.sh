@@ -1,0 +1,154 @@
+#!/bin/bash
+# The Windows game, folvane.exe, played under Wine as a player would, with the mouse and the keys,
+# and judged from screenshots:
+#  - the selectors turn yellow -> red -> blue -> yellow; VALIDER writes row 001;
+#  - four pegs of one colour are refused with the message box, and the list stays as it was;
+#  - the title reveals the code as a new row; "Nouvelle partie" (F10, Enter, Enter) empties the list;
+#  - "Règle du jeu" hands the rules document to the shell, "Vorn Games" the mail link;
+#  - "A propos" shows the about window, modal, which "Fermer" closes;
+#  - Alt+F then Q ends the game with exit code 0.
+# Wine draws the frame itself: the client area is found inside it from the window's size.
+# Usage: e2e_wine.sh WINE_SH FOLVANE_EXE   (in the folder the game is played from; WINE_STATE set)
+# shellcheck disable=SC2046,SC2086
+. "$(dirname "$0")/../e2e/lib.sh"
+
+[ $# -eq 2 ] || die "usage: $0 WINE_SH FOLVANE_EXE"
+WINE_SH=$1
+EXE=$2
+RULES_NAME="FOLVANE - Règle du jeu.pdf"
+MAIL_LINK="mailto:vorn.games@example.org?subject=FOLVANE"
+[ -f "$PWD/$RULES_NAME" ] || die "no \"$RULES_NAME\" in $PWD, where the game is started"
+need xdotool import convert
+DISPLAY=:$(head -n1 "$WINE_STATE/display")
+export DISPLAY
+OPENED=$WINE_STATE/opened.log
+: >"$OPENED"
+
+"$WINE_SH" run "$EXE" >"$E2E_DIR/game.log" 2>&1 &
+GAME_PID=$!
+echo "$GAME_PID" >"$E2E_DIR/game.pid"
+wait_for 60 find_main_window || die "the window \"FOLVANE 1.3\" did not appear"
+
+# The client area: the frame is as wide on the left, the right and the bottom; the caption and
+# the menu bar are above.
+client_origin() { # WINDOW W H -> LEFT TOP
+  local geo
+  geo=$(xdotool getwindowgeometry --shell "$1") || return 1
+  eval "$geo"
+  echo $(((WIDTH - $2) / 2)) $((HEIGHT - $3 - (WIDTH - $2) / 2))
+}
+read -r LEFT TOP < <(client_origin "$WIN" $CLIENT_W $CLIENT_H)
+[ "$TOP" -gt 20 ] && [ "$TOP" -lt 80 ] && [ "$LEFT" -ge 0 ] && [ "$LEFT" -lt 10 ] ||
+  die "main window frame is odd: client from ($LEFT, $TOP)"
+wait_for 30 window_pixel_near $((LEFT + 32)) $((TOP + 95)) 47 144 48 ||
+  die "the main window was never painted (no heading strip at its place)"
+LIST_BG=$(rgb "$SHOT" $((LEFT + 150)) $((TOP + 250)))
+log "main window $WIN, client area from ($LEFT, $TOP), list background $LIST_BG"
+xdotool windowfocus --sync "$WIN"
+
+VALIDER_XY="$((LEFT + 270)) $((TOP + 434))"
+# Keys go to the active window: a click on the window's bare background makes it the active one
+# again (after the shell has started a program, for one), then the keys are sent.
+keys() {
+  click_at $((LEFT + 10)) $((TOP + 300))
+  sleep 0.3
+  xdotool windowfocus --sync "$WIN" key --clearmodifiers --delay 150 "$@"
+}
+TITLE_XY="$((LEFT + 58 + 100)) $((TOP + 4 + 24))"
+
+# --- a guess --------------------------------------------------------------------------------
+check_selectors "$YELLOW" "$RED" "$BLUE" "$YELLOW"
+click_selector 0 1                                              # yellow -> red
+click_selector 1 1 && sleep 0.6 && click_selector 1 3           # red -> blue -> yellow
+click_selector 2 1 && sleep 0.6 && click_selector 2 3 && sleep 0.6 && click_selector 2 2
+click_selector 3 3                                              # yellow -> red
+GUESS=("$RED" "$YELLOW" "$BLUE" "$RED")
+check_selectors "${GUESS[@]}"
+
+first_row_is() { shot && row_shows 1 "$@"; }
+click_at $VALIDER_XY
+wait_for "$E2E_TIMEOUT" first_row_is "${GUESS[@]}" ||
+  fail "after VALIDER, row 1 shows $(row_description 1), expected red yellow blue red"
+row_has_number_ink 1 || fail "row 1 shows no number"
+
+# --- four of a colour: refused --------------------------------------------------------------
+sleep 0.6
+click_selector 1 1 && sleep 0.6 && click_selector 2 1 && sleep 0.6 && click_selector 2 1
+check_selectors "$RED" "$RED" "$RED" "$RED"
+find_box() { BOX=$(xdotool search --onlyvisible --name '^folvane$' 2>/dev/null | head -n1); [ -n "$BOX" ]; }
+sleep 0.6
+click_at $VALIDER_XY
+if wait_for "$E2E_TIMEOUT" find_box; then
+  shot "$BOX"
+  cp "$SHOT" "$E2E_DIR/refusal.png"
+  xdotool windowfocus --sync "$BOX" key --clearmodifiers Return
+  box_gone() { ! find_box; }
+  wait_for "$E2E_TIMEOUT" box_gone || fail "Enter did not close the message box"
+else
+  fail "four red pegs showed no message box"
+fi
+shot || die "no screenshot"
+near "$(rgb "$SHOT" $(disc_xy 2 0))" $LIST_BG || fail "the refused guess wrote a row"
+
+# --- the reveal -----------------------------------------------------------------------------
+second_row_shown() { shot && ! near "$(rgb "$SHOT" $(disc_xy 2 0))" $LIST_BG; }
+click_at $TITLE_XY
+wait_for "$E2E_TIMEOUT" second_row_shown || fail "a click on the title showed no row"
+
+# --- a new game, from the menu with the keyboard ---------------------------------------------
+list_is_empty() { shot && row_shows 1 "$LIST_BG" "$LIST_BG" "$LIST_BG" "$LIST_BG"; }
+keys F10 Return Return
+wait_for "$E2E_TIMEOUT" list_is_empty || fail "after \"Nouvelle partie\", row 1 still shows $(row_description 1)"
+check_selectors "$YELLOW" "$RED" "$BLUE" "$YELLOW"
+
+# --- the rules document and the mail link ---------------------------------------------------
+opened_lines() { [ -s "$OPENED" ] && wc -l <"$OPENED" || echo 0; }
+opened_at_least() { [ "$(opened_lines)" -ge "$1" ]; }
+keys F10 Right Return
+if wait_for "$E2E_TIMEOUT" opened_at_least 1; then
+  line=$(sed -n 1p "$OPENED" | tr -d '\r')
+  case "$line" in
+    *"FOLVANE - R"*"gle du jeu.pdf"*) ;;
+    *) fail "\"Règle du jeu\" opened \"$line\", not the rules document" ;;
+  esac
+else
+  fail "\"Règle du jeu\" handed nothing to the shell"
+fi
+click_at $((LEFT + 54 + 20)) $((TOP + 477 + 6))
+if wait_for "$E2E_TIMEOUT" opened_at_least 2; then
+  line=$(sed -n 2p "$OPENED" | tr -d '\r')
+  [ "$line" = "$MAIL_LINK" ] || fail "\"Vorn Games\" opened \"$line\", expected \"$MAIL_LINK\""
+else
+  fail "a click on \"Vorn Games\" handed nothing to the shell"
+fi
+
+# --- the about window -----------------------------------------------------------------------
+find_about() {
+  ABOUT=$(xdotool search --onlyvisible --name '^à propos de$' 2>/dev/null | head -n1)
+  [ -n "$ABOUT" ]
+}
+about_gone() { ! find_about; }
+keys F10 Right Right Return
+if wait_for "$E2E_TIMEOUT" find_about; then
+  shot "$ABOUT"
+  cp "$SHOT" "$E2E_DIR/about.png"
+  # Modal: the main window does not take clicks while it is up.
+  shot || die "no screenshot"
+  sel=$(rgb "$SHOT" $(selector_xy 0))
+  click_at $(selector_xy 0)
+  sleep 1
+  shot || die "no screenshot"
+  near "$(rgb "$SHOT" $(selector_xy 0))" $sel 4 ||
+    fail "a click on the main window changed selector 1 while the about window was up"
+  read -r ALEFT ATOP < <(client_origin "$ABOUT" 378 178)
+  xdotool mousemove --window "$ABOUT" $((ALEFT + 149 + 37)) $((ATOP + 142 + 12)) click 1
+  wait_for "$E2E_TIMEOUT" about_gone || fail "\"Fermer\" did not close the about window"
+else
+  fail "\"A propos\" showed no window \"à propos de\""
+fi
+
+# --- the game still plays, and Alt+F, Q ends it ---------------------------------------------
+sleep 0.6
+click_selector 0 1 || die "the main window no longer answers the mouse after the about window"
+keys alt+f q
+expect_exit_code 0
