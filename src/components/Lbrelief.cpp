@@ -19,6 +19,12 @@ TLabelRelief::TLabelRelief(TComponent* AOwner) : TGraphicControl(AOwner) {
 void TLabelRelief::set_texte(const String& texte) {
     texte_ = texte;
     Refresh();
+    AccessibleChanged();
+}
+
+String TLabelRelief::AccessibleText() const {
+    const String name = AccessibleName;
+    return name.empty() ? texte_ : name;
 }
 
 void TLabelRelief::set_enfonce(EnumRelief enfonce) {

@@ -42,6 +42,9 @@ public:
     void set_lrcolor_haut(vcl::TColor couleur);
     void set_lrcolor_bas(vcl::TColor couleur);
 
+    // What a screen reader calls it: its name, else its text.
+    [[nodiscard]] vcl::String AccessibleText() const override;
+
 protected:
     void Paint() override;
 

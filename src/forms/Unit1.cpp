@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "Hasard.h"
+#include "Parole.h"
 #include "RegleDuJeu.h"
 #include "Unit2.h"
 
@@ -45,9 +46,14 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     PublishHandler("Apropos1Click", &TForm1::Apropos1Click);
     PublishHandler("Label7Click", &TForm1::Label7Click);
     PublishHandler("Rgledujeu1Click", &TForm1::Rgledujeu1Click);
+    PublishHandler("FormKeyDown", &TForm1::FormKeyDown);
 }
 
 void TForm1::FormCreate(TObject* /*Sender*/) {
+    // A screen reader hears each row as the rules say it, from its text alone.
+    ListBox1->OnItemSpeech = [](int index, const String& texte) {
+        return folvane::TexteParle(index + 1, texte);
+    };
     folvane::srand(static_cast<std::uint32_t>(std::time(nullptr)));
     InitialiserPartie();
 }
@@ -75,6 +81,7 @@ void TForm1::ColorierPion(int tag, folvane::CouleurRGB couleur) {
     }
     s->Brush->Color = static_cast<TColor>(couleur);
     s->Pen->Color = static_cast<TColor>(couleur);
+    s->AccessibleName = folvane::NomPion(tag, CouleurPion[static_cast<std::size_t>(tag)]);
     s->Refresh();
 }
 
@@ -150,6 +157,51 @@ void TForm1::Apropos1Click(TObject* /*Sender*/) {
 
 void TForm1::Quitter1Click(TObject* /*Sender*/) {
     Close();
+}
+
+void TForm1::FormKeyDown(TObject* /*Sender*/, WORD& Key, TShiftState Shift) {
+    // Keys held with Ctrl or Alt are the menu's (Alt+F, then Q...).
+    if ((Shift & (ssCtrl | ssAlt)) != 0) {
+        return;
+    }
+    // 1 to 4, on the main row or the keypad: the selectors A to D, as a mouse press does.
+    int selecteur = -1;
+    if (Key >= '1' && Key <= '4') {
+        selecteur = Key - '1';
+    } else if (Key >= VK_NUMPAD0 + 1 && Key <= VK_NUMPAD0 + 4) {
+        selecteur = Key - (VK_NUMPAD0 + 1);
+    }
+    if (selecteur >= 0) {
+        if (TShape* s = Selecteur(selecteur); s != nullptr) {
+            Shape1MouseDown(s, mbLeft, Shift, s->Width / 2, s->Height / 2);
+        }
+        Key = 0;
+        return;
+    }
+    switch (Key) {
+    case VK_RETURN: // VALIDER, with its press
+        Image3->Click();
+        break;
+    case 'S': // the solution
+        Image1->Click();
+        break;
+    case 'N': // a new game
+    case VK_F2:
+        Image4->Click();
+        break;
+    case 'M': // a mail to Vorn Games
+        Label7->Click();
+        break;
+    case VK_F1: // the rules
+        Rgledujeu1->Click();
+        break;
+    case 'P': // "A propos"
+        Apropos1->Click();
+        break;
+    default:
+        return; // the list keeps its arrows, the window its Tab
+    }
+    Key = 0;
 }
 
 // ---- history rows ----

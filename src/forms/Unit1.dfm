@@ -16,8 +16,10 @@ object Form1: TForm1
   Menu = MainMenu1
   OldCreateOrder = False
   Position = poScreenCenter
+  KeyPreview = True
   ShowHint = True
   OnCreate = FormCreate
+  OnKeyDown = FormKeyDown
   PixelsPerInch = 96
   TextHeight = 13
   object Label1: TLabel
@@ -33,6 +35,7 @@ object Form1: TForm1
     Top = 4
     Width = 217
     Height = 48
+    AccessibleName = 'Voir la solution'
     Hint = 'cliquer pour voir la solution (= fin du jeu)'
     Picture.Data = 'titre.png'
     Transparent = True
@@ -175,6 +178,7 @@ object Form1: TForm1
     Top = 416
     Width = 62
     Height = 36
+    AccessibleName = 'Valider'
     AutoSize = True
     Picture.Data = 'valider.png'
     Transparent = True
@@ -185,6 +189,7 @@ object Form1: TForm1
     Top = 56
     Width = 73
     Height = 26
+    AccessibleName = 'Nouvelle partie'
     Hint = 'Nouvelle partie'
     AutoSize = True
     Picture.Data = 'nouvelle.png'
@@ -196,6 +201,7 @@ object Form1: TForm1
     Top = 111
     Width = 265
     Height = 298
+    AccessibleName = 'Historique'
     Style = lbOwnerDrawVariable
     Color = clBtnFace
     ExtendedSelect = False

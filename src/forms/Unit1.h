@@ -47,6 +47,9 @@ public:
     void Apropos1Click(vcl::TObject* Sender);
     void Label7Click(vcl::TObject* Sender);
     void Rgledujeu1Click(vcl::TObject* Sender);
+    // The keys of the game: every command a click gives has one (listed in the README and in
+    // the rules document).
+    void FormKeyDown(vcl::TObject* Sender, vcl::WORD& Key, vcl::TShiftState Shift);
 
     explicit TForm1(vcl::TComponent* Owner);
 

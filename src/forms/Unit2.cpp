@@ -17,6 +17,7 @@ TForm_a_propos::TForm_a_propos(TComponent* Owner) : TForm(Owner) {
     Publish("Label2", Label2);
     Publish("Image1", Image1);
     PublishHandler("Label2Click", &TForm_a_propos::Label2Click);
+    PublishHandler("FormKeyDown", &TForm_a_propos::FormKeyDown);
 }
 
 void OuvrirLienContact(TLabel* Label) {
@@ -37,4 +38,17 @@ void OuvrirLienContact(TLabel* Label) {
 
 void TForm_a_propos::Label2Click(TObject* Sender) {
     OuvrirLienContact(dynamic_cast<TLabel*>(Sender));
+}
+
+void TForm_a_propos::FormKeyDown(TObject* /*Sender*/, WORD& Key, TShiftState Shift) {
+    if ((Shift & (ssCtrl | ssAlt)) != 0) {
+        return;
+    }
+    if (Key == VK_ESCAPE || Key == VK_RETURN) {
+        ModalResult = mrCancel;
+        Key = 0;
+    } else if (Key == 'M') { // the mail link, as in the main window
+        Label5->Click();
+        Key = 0;
+    }
 }

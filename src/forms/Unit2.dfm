@@ -13,9 +13,11 @@ object Form_a_propos: TForm_a_propos
   Font.Name = 'MS Sans Serif'
   Font.Style = []
   Icon.Data = 'icons/folvane-32.png'
+  KeyPreview = True
   OldCreateOrder = False
   Position = poScreenCenter
   Scaled = False
+  OnKeyDown = FormKeyDown
   PixelsPerInch = 96
   TextHeight = 13
   object Bevel1: TBevel

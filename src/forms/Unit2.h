@@ -22,6 +22,8 @@ public:
     vcl::TImage* Image1 = nullptr;
 
     void Label2Click(vcl::TObject* Sender);
+    // Escape and Enter close the window, as "Fermer" does; M is the mail link.
+    void FormKeyDown(vcl::TObject* Sender, vcl::WORD& Key, vcl::TShiftState Shift);
 
     explicit TForm_a_propos(vcl::TComponent* Owner);
 

@@ -151,6 +151,21 @@ private:
     bool fixed_ = true;
 };
 
+class ListBoxWidget;
+
+// What screen readers find in the windows and are told of their changes (QtAccessible.cpp).
+void InstallAccessibility();
+// A windowless control's name or state changed.
+void ReaderControlChanged(Surface* surface, TControl* control);
+// The list's rows: one added, all removed, the current one moved by the keys; the keyboard focus
+// came to the list.
+void ReaderRowAdded(ListBoxWidget* list, int index);
+void ReaderRowsCleared(ListBoxWidget* list);
+void ReaderCurrentRow(ListBoxWidget* list, int index);
+void ReaderListFocused(ListBoxWidget* list);
+// A windowed control was renamed.
+void ReaderNameChanged(QWidget* widget);
+
 // The list box: a sunken frame, rows painted by the list's draw handler, a vertical scroll bar
 // moving the first visible row.
 class ListBoxWidget : public QAbstractScrollArea {
@@ -235,6 +250,7 @@ public:
     void SetCaption(const String& caption) override;
 
 private:
+    TButton& button_;
     QPushButton* widget_;
 };
 

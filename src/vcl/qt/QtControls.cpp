@@ -19,8 +19,6 @@ ListBoxWidget::ListBoxWidget(TListBox& list, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
-    // The toolkit's own scroll menu would speak English in a French game.
-    verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 int ListBoxWidget::VisibleRows() const {
@@ -93,6 +91,7 @@ void ListBoxWidget::MoveCaret(int target) {
         bar->setValue(target - VisibleRows() + 1);
     }
     viewport()->update();
+    ReaderCurrentRow(this, target);
     list_.Click();
 }
 
@@ -128,6 +127,7 @@ void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
 
 void ListBoxWidget::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
+    ReaderListFocused(this);
     viewport()->update();
 }
 
@@ -184,7 +184,9 @@ void ListBoxPeer::Update() {
     widget_->viewport()->repaint();
 }
 
-void ListBoxPeer::AccessibleNameChanged() {}
+void ListBoxPeer::AccessibleNameChanged() {
+    ReaderNameChanged(widget_);
+}
 
 void ListBoxPeer::SetItemHeight(int height) {
     widget_->itemHeight = height;
@@ -197,15 +199,17 @@ void ListBoxPeer::SetColor(std::uint32_t rgb) {
     widget_->viewport()->update();
 }
 
-void ListBoxPeer::RowAdded(int /*index*/) {
+void ListBoxPeer::RowAdded(int index) {
     widget_->UpdateScrollRange();
     widget_->viewport()->update();
+    ReaderRowAdded(widget_, index);
 }
 
 void ListBoxPeer::RowsCleared() {
     widget_->itemIndex = -1;
     widget_->UpdateScrollRange();
     widget_->viewport()->update();
+    ReaderRowsCleared(widget_);
 }
 
 int ListBoxPeer::TopIndex() const {
@@ -233,7 +237,8 @@ TSize ListBoxPeer::RowArea() const {
 
 // ---- the push button ----
 
-ButtonPeer::ButtonPeer(TButton& button, QWidget* parent) : widget_(new QPushButton(parent)) {
+ButtonPeer::ButtonPeer(TButton& button, QWidget* parent)
+    : button_(button), widget_(new QPushButton(parent)) {
     widget_->setAutoDefault(false);
     QObject::connect(widget_, &QPushButton::clicked, widget_, [&button] { button.Click(); });
 }
@@ -274,7 +279,10 @@ void ButtonPeer::Update() {
     widget_->repaint();
 }
 
-void ButtonPeer::AccessibleNameChanged() {}
+void ButtonPeer::AccessibleNameChanged() {
+    // Without a name of its own the button is called by its caption, as the toolkit does.
+    widget_->setAccessibleName(ToQString(button_.AccessibleName));
+}
 
 void ButtonPeer::SetCaption(const String& caption) {
     widget_->setText(ToQString(caption));

@@ -8,11 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 
 #include <chrono>
@@ -76,7 +80,9 @@ protected:
         }
         auto* widget = qobject_cast<QWidget*>(target);
         auto* window = widget != nullptr ? dynamic_cast<FormWindow*>(widget->window()) : nullptr;
-        if (window == nullptr || QApplication::activePopupWidget() != nullptr) {
+        // The menu bar walked with the keys (after Alt) keeps them, Enter included.
+        if (window == nullptr || QApplication::activePopupWidget() != nullptr ||
+            qobject_cast<QMenuBar*>(widget) != nullptr) {
             return false;
         }
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -193,6 +199,7 @@ private:
     }
 
     std::unique_ptr<QApplication> app_;
+    QTranslator french_;
     KeyFilter keys_;
     std::vector<QEventLoop*> modalLoops_;
 };
@@ -239,6 +246,7 @@ QtWidgetSet::QtWidgetSet(int& argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     app_->installEventFilter(&keys_);
 }
+    InstallAccessibility();
 
 QtWidgetSet::~QtWidgetSet() {
     app_->removeEventFilter(&keys_);
@@ -261,6 +269,13 @@ void QtWidgetSet::Initialize(const String& name, const String& version) {
     QApplication::setFont(font);
     QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
 }
+    // The game speaks French only: what the toolkit says or draws itself (a scroll bar's menu,
+    // the names of actions a screen reader reads) too, whatever the desktop's language.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    if (french_.load(QStringLiteral("qtbase_fr"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&french_);
+    }
 
 // ---- loops ----
 

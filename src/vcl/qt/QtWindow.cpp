@@ -293,6 +293,8 @@ void WindowPeer::Update() {
     window_->surface->PaintPending();
 }
 
-void WindowPeer::AccessibleChanged(TControl* /*control*/) {}
+void WindowPeer::AccessibleChanged(TControl* control) {
+    ReaderControlChanged(window_->surface, control);
+}
 
 } // namespace vcl::qt
