@@ -6,7 +6,7 @@ ifdef CI
 CMAKE_FLAGS += -DFOLVANE_WERROR=ON
 endif
 
-.PHONY: all run test deps configure build bench lint clean sanitize package windows test-windows
+.PHONY: all run test deps configure build bench lint clean sanitize fuzz package windows test-windows
 
 all: build
 
@@ -26,6 +26,7 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory sanitize
+	@$(MAKE) --no-print-directory fuzz
 	@$(MAKE) --no-print-directory test-windows
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer, leaks
@@ -51,8 +52,18 @@ windows: build
 test-windows: windows
 	ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
 
-bench: build
-	@tools/bench.py $(BUILD)
+# The figures, the Windows game's under Wine among them.
+# The reader of window descriptions fuzzed (clang's libFuzzer, with the sanitizers): a fixed seed
+# and a fixed number of inputs, from the game's own descriptions.
+FUZZ_BUILD ?= $(BUILD)-fuzz
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DFOLVANE_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	ctest --test-dir $(FUZZ_BUILD) --output-on-failure
+
+bench: build windows
+	@WIN_BUILD=$(CURDIR)/$(WIN_BUILD) tools/bench.py $(BUILD)
 
 # The Debian package, folvane_<version>_<arch>.deb in $(BUILD)/ (CPack; cmake/Packaging.cmake).
 package: build

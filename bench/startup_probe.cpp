@@ -159,8 +159,7 @@ void InstallStartupProbe() {
     if (probe != nullptr || qApp == nullptr) {
         return;
     }
-    probe = new StartupProbe(
-        ProcessStartMs()); // NOLINT(cppcoreguidelines-owning-memory): lives until the exit
+    probe = new StartupProbe(ProcessStartMs()); // it lives until the process ends
     qApp->installEventFilter(probe);
 }
 

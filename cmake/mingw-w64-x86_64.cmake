@@ -14,5 +14,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # One file for a player: the C and C++ runtimes inside the executable, nothing beside it but
 # the system's own libraries.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-# A release is stripped of its symbols: the file a player downloads.
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
+# This compiler (GCC 12), optimising, warns of overlapping copies inside the standard strings
+# that cannot happen (its -Wrestrict false positive on string concatenation): not a warning of
+# ours.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
+# A release is the file a player downloads: what no code reaches left out, and stripped of its
+# symbols.
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG -ffunction-sections -fdata-sections")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s -Wl,--gc-sections")

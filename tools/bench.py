@@ -14,6 +14,8 @@ bench.section. Settings from the environment:
   WINDOWS_PLATFORM  where bench_windows shows the windows: offscreen (default, as the window
          tests) or xcb (the virtual display)
   IDLE_SECONDS      how long each idle game is watched (default 10)
+  WIN_BUILD         the Windows build whose game is measured under Wine (default:
+         build-win64 beside BUILD_DIR; `make windows` makes it)
 These are figures, not tests: nothing here fails on a figure above its target.
 
 Python's standard library only, so that it runs wherever the game builds.
@@ -222,7 +224,8 @@ class Bench:
 
     def start(self, argv, **options):
         """Starts a program that the end of the run ends if it is still running."""
-        process = subprocess.Popen(argv, env=self.env, **options)
+        options.setdefault("env", self.env)
+        process = subprocess.Popen(argv, **options)
         self.processes.append(process)
         return process
 
@@ -499,6 +502,71 @@ def measure_windows(bench):
                   "medians of %d processes):\n%s" % (platform, bench.runs, out))
 
 
+def measure_wine(bench):
+    """The Windows game under Wine: its start-up to the first painted window against the floor of
+    the Windows API (a tool window of the same size, the game's menu bar, one line of text),
+    alternated in one Wine prefix of the run's own on the virtual display; and the size of the
+    file a player gets. The Windows build is WIN_BUILD (default: build-win64 beside BUILD_DIR)."""
+    win = Path(os.environ.get("WIN_BUILD") or bench.build.parent / "build-win64").resolve()
+    game = win / "bench" / "bench_startup_folvane.exe"
+    floor = win / "bench" / "bench_startup_floor.exe"
+    exe = win / "folvane.exe"
+    wine_sh = Path(__file__).resolve().parent.parent / "tests" / "wine" / "wine.sh"
+    if exe.is_file():
+        bench.row("folvane.exe size (MiB)", fmt("%.2f", exe.stat().st_size / 2**20), None, "3")
+    if not (game.is_file() and floor.is_file()) or not shutil.which("wine"):
+        bench.section("wine: the Windows build is not there (make windows) or Wine is missing: "
+                      "no start-up figures under Wine.")
+        return
+    state = bench.work / "wine"
+    env = dict(bench.env, WINE_STATE=str(state))
+    # The prefix, its server and its services first, started on the real clock, outside what is
+    # measured; their output goes to files, not to pipes of this run.
+    if subprocess.run([str(wine_sh), "start"], env=env, stdout=subprocess.DEVNULL,
+                      stderr=subprocess.DEVNULL, check=False).returncode != 0:
+        bench.section("wine: the Wine prefix could not be made")
+        return
+    try:
+        def probe(program):
+            start = time.time()
+            process = bench.start([str(wine_sh), "run", str(program)], cwd=win, env=env,
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                  stdin=subprocess.DEVNULL)
+            line = read_line(process.stdout.fileno(), 60.0)
+            arrival = time.time()
+            bench.end(process)
+            process.stdout.close()
+            if not line or not line.startswith("first_paint_ms="):
+                warn("%s showed no window under Wine" % program.name)
+                return None
+            return "%s exec_line_ms=%.1f" % (line, (arrival - start) * 1e3)
+
+        runs = {game: [], floor: []}
+        probe(game)
+        probe(floor)
+        for i in range(1, bench.runs + 1):
+            for program in (game, floor) if i % 2 else (floor, game):
+                if (line := probe(program)) is not None:
+                    runs[program].append(line)
+        bench.keep_lines(runs[game], "wine-game.txt")
+        bench.keep_lines(runs[floor], "wine-floor.txt")
+        g, f = ([fields(line) for line in runs[program]] for program in (game, floor))
+
+        def both(label, key, minus=None, target=None):
+            bench.row(label, median(column(g, key, minus)), median(column(f, key, minus)),
+                      target)
+
+        both("wine: first paint (ms since process start)", "first_paint_ms", target="1.15")
+        both("  wine: launcher clock: wine -> line read", "exec_line_ms")
+        both("  wine: start -> application object made", "app_ms")
+        both("  wine: application object -> window shown", "show_ms", "app_ms")
+        both("  wine: window shown -> painted", "first_paint_ms", "show_ms")
+        both("wine: peak working set (KiB)", "peak_rss_kb", target="1.2")
+    finally:
+        subprocess.run([str(wine_sh), "stop"], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=False)
+
+
 def measure_rules(bench):
     """The rules' own benchmark (Google Benchmark): RUNS repetitions, the median of scoring a
     guess, every benchmark's aggregates below it."""
@@ -527,6 +595,7 @@ MEASUREMENTS = [
     ("idle", measure_idle),
     ("windows", measure_windows),
     ("rules", measure_rules),
+    ("wine", measure_wine),
 ]
 
 # ---- the whole run ----

@@ -4,7 +4,7 @@
 namespace folvane {
 
 namespace {
-GenerateurAleatoire generateur; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+GenerateurAleatoire generateur;
 } // namespace
 
 void srand(std::uint32_t graine) {

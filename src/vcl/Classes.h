@@ -48,7 +48,7 @@ public:
         write_(value);
         return *this;
     }
-    Property& operator=(const Property& other) { // NOLINT(bugprone-unhandled-self-assignment)
+    Property& operator=(const Property& other) {
         write_(other.read_());
         return *this;
     }

@@ -9,7 +9,8 @@
 
 namespace vcl {
 
-TApplication* Application = nullptr; // NOLINT: the one application object, as the original has
+// The one application object, as the original has.
+TApplication* Application = nullptr;
 
 backend::WidgetSet& backend::Current() {
     if (Application == nullptr) {

@@ -31,8 +31,8 @@ Opener& CurrentOpener() {
 
 // The original returns its result code in the shape of an instance handle.
 HINSTANCE Result(int code) {
-    return reinterpret_cast<HINSTANCE>(
-        static_cast<std::intptr_t>(code)); // NOLINT(performance-no-int-to-ptr)
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): a code, never used as an address
+    return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(code));
 }
 
 constexpr int kFileNotFound = 2;

@@ -2,10 +2,11 @@
 # A game whose window description cannot be read says so in a message box and on standard error,
 # naming the description, the line and the word, and ends with exit code 1 once the box is
 # answered; it never shows a window.
-# Usage: e2e_broken.sh BROKEN_GAME_EXECUTABLE
+# Usage: e2e_broken.sh BROKEN_GAME_EXECUTABLE GAME_DESCRIPTION (src/forms/Unit1.dfm)
 . "$(dirname "$0")/lib.sh"
 
-[ $# -eq 1 ] || die "usage: $0 BROKEN_GAME_EXECUTABLE"
+[ $# -eq 2 ] || die "usage: $0 BROKEN_GAME_EXECUTABLE GAME_DESCRIPTION"
+DESCRIPTION=$2
 start_xvfb
 export QT_QPA_PLATFORM=xcb
 mkdir -p "$XDG_RUNTIME_DIR" 2>/dev/null && chmod 700 "$XDG_RUNTIME_DIR"
@@ -21,7 +22,9 @@ else
   fail "no message box \"$TITLE\" appeared"
 fi
 expect_exit_code 1
-want="Unit1.dfm(194): unknown class 'TListBoxe'"
+# The line of the list box in the game's own description, which the broken one was made from.
+line=$(grep -n "object ListBox1: TListBox" "$DESCRIPTION" | head -n1 | cut -d: -f1)
+want="Unit1.dfm($line): unknown class 'TListBoxe'"
 grep -qF "$want" "$E2E_DIR/stderr.log" ||
   fail "standard error does not say \"$want\": $(cat "$E2E_DIR/stderr.log")"
 [ -n "$(xdotool search --name '^FOLVANE 1\.3$' 2>/dev/null)" ] && fail "the main window was shown"

@@ -36,7 +36,8 @@ HFONT FontOf(const TFont& font);
 TShiftState KeyShift();
 
 // Messages of the layer's own.
-inline constexpr UINT WM_FOLVANE_CALL = WM_APP + 1; // lParam: a std::function<void()>* to run
+inline constexpr UINT WM_FOLVANE_CALL = WM_APP + 1;  // lParam: a std::function<void()>* to run
+inline constexpr UINT WM_FOLVANE_HINTS = WM_APP + 2; // a form's hints to make again
 
 // The class names of the layer's windows.
 inline constexpr const wchar_t* FormClass = L"FolvaneForm";
@@ -119,7 +120,11 @@ public:
 
     [[nodiscard]] HWND Hwnd() const { return hwnd_; }
     [[nodiscard]] TForm& Form() const { return form_; }
-    [[nodiscard]] HWND Tips() const { return tips_; }
+    // The tooltip of the window's hints, made the first time the mouse comes over the window.
+    [[nodiscard]] HWND Tips() {
+        MakeTips();
+        return tips_;
+    }
     // The next identifier of a child window.
     int NextChildId() { return nextChild_++; }
     // The window that stands for a form's window.
@@ -129,6 +134,8 @@ public:
 private:
     LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
     void Paint();
+    void MakeHints();
+    void MakeTips();
     void Resize();
     void Place(bool centred, int left, int top);
     void ShowNow(bool centred, int left, int top);
@@ -147,6 +154,7 @@ private:
     int clientW_ = 0;
     int clientH_ = 0;
     int nextChild_ = 100;
+    bool hintsPending_ = false;
     HWND focus_ = nullptr;       // the child that had the focus when the window left
     std::vector<HWND> disabled_; // the windows a modal showing took input from
     HWND opener_ = nullptr;      // the window active before a modal showing

@@ -204,8 +204,8 @@ void DcDevice::DrawBitmap(int x, int y, const Bitmap& bitmap) {
     ::HDC source = CreateCompatibleDC(dc_);
     const HGDIOBJ former = SelectObject(source, native->bitmap);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc_, x, y, bitmap.width, bitmap.height, source, 0, 0, bitmap.width, bitmap.height,
-               blend);
+    GdiAlphaBlend(dc_, x, y, bitmap.width, bitmap.height, source, 0, 0, bitmap.width, bitmap.height,
+                  blend);
     SelectObject(source, former);
     DeleteDC(source);
 }

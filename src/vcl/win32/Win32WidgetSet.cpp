@@ -1,17 +1,15 @@
 // The Windows widget set: the window classes, the message loops (with every key going to its
 // window's form first), calls and timers run from the loop, message boxes, the program's
 // resources and version block, text metrics, the system colours, the clock and the shell.
+//
+// The program needs only the libraries every program loads (kernel32, user32, gdi32) to show
+// its windows; the shell's is loaded when a document or a link is first opened, and the common
+// controls' when the hints are first needed: a program starts faster on fewer libraries.
 #include "Win32Backend.h"
 
-#include <commctrl.h>
-#include <objidl.h>
 #include <shellapi.h>
-#include <shlwapi.h>
-#include <winver.h>
 
-// The pictures are PNG files; GDI+ reads them.
-#include <gdiplus.h>
-
+#include <cstring>
 #include <cwctype>
 #include <functional>
 #include <map>
@@ -86,13 +84,12 @@ private:
     UINT_PTR nextTimer_ = 1;
 };
 
-Win32WidgetSet* current = nullptr; // NOLINT: the one widget set, for its window's procedure
+// The one widget set, for its window's procedure.
+Win32WidgetSet* current = nullptr;
 
 Win32WidgetSet::Win32WidgetSet() {
     current = this;
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
 
     WNDCLASSEXW form{};
     form.cbSize = sizeof(form);
@@ -114,8 +111,6 @@ Win32WidgetSet::Win32WidgetSet() {
         CreateWindowExW(0, AppClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
 
     measure_ = CreateCompatibleDC(nullptr);
-    Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&gdiplus_, &input, nullptr);
 }
 
 Win32WidgetSet::~Win32WidgetSet() {
@@ -124,7 +119,6 @@ Win32WidgetSet::~Win32WidgetSet() {
     }
     DestroyWindow(app_);
     DeleteDC(measure_);
-    Gdiplus::GdiplusShutdown(gdiplus_);
     current = nullptr;
 }
 
@@ -239,78 +233,138 @@ std::optional<std::string> Win32WidgetSet::Resource(const String& name) {
     return std::string(static_cast<const char*>(data), SizeofResource(nullptr, found));
 }
 
+namespace {
+// A little-endian number of the picture's or the version block's bytes.
+std::uint32_t Word32(const std::string& b, std::size_t at) {
+    return at + 4 > b.size()
+               ? 0U
+               : static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+                     static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8U |
+                     static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16U |
+                     static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24U;
+}
+std::uint16_t Word16(const std::string& b, std::size_t at) {
+    return at + 2 > b.size()
+               ? std::uint16_t{0}
+               : static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
+                                            (static_cast<unsigned char>(b[at + 1]) << 8U));
+}
+} // namespace
+
 bool Win32WidgetSet::DecodePicture(const std::string& bytes, Bitmap& out) {
-    IStream* stream = SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()),
-                                        static_cast<UINT>(bytes.size()));
-    if (stream == nullptr) {
+    // The pictures travel as 32-bit bitmap files, made from the game's pictures when the
+    // program is built: blue, green, red and alpha a pixel, rows from the bottom.
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') {
         return false;
     }
-    Gdiplus::GpBitmap* picture = nullptr;
-    bool decoded = false;
-    if (Gdiplus::DllExports::GdipCreateBitmapFromStream(stream, &picture) == Gdiplus::Ok) {
-        UINT w = 0;
-        UINT h = 0;
-        Gdiplus::DllExports::GdipGetImageWidth(picture, &w);
-        Gdiplus::DllExports::GdipGetImageHeight(picture, &h);
-        const Gdiplus::GpRect all(0, 0, static_cast<INT>(w), static_cast<INT>(h));
-        Gdiplus::BitmapData data{};
-        if (Gdiplus::DllExports::GdipBitmapLockBits(picture, &all, Gdiplus::ImageLockModeRead,
-                                                    PixelFormat32bppARGB, &data) == Gdiplus::Ok) {
-            out.width = static_cast<int>(w);
-            out.height = static_cast<int>(h);
-            out.pixels.resize(static_cast<std::size_t>(w) * h);
-            for (UINT y = 0; y < h; ++y) {
-                const auto* row = reinterpret_cast<const std::uint32_t*>(
-                    static_cast<const BYTE*>(data.Scan0) +
-                    static_cast<std::ptrdiff_t>(y) * data.Stride);
-                std::copy(row, row + w, out.pixels.begin() + static_cast<std::ptrdiff_t>(y * w));
-            }
-            Gdiplus::DllExports::GdipBitmapUnlockBits(picture, &data);
-            decoded = true;
-        }
-        Gdiplus::DllExports::GdipDisposeImage(picture);
+    const std::uint32_t offset = Word32(bytes, 10);
+    const auto width = static_cast<std::int32_t>(Word32(bytes, 18));
+    const auto height = static_cast<std::int32_t>(Word32(bytes, 22));
+    const std::uint16_t bits = Word16(bytes, 28);
+    const std::uint32_t compression = Word32(bytes, 30);
+    const bool bottomUp = height > 0;
+    const std::int32_t rows = bottomUp ? height : -height;
+    if (width <= 0 || rows <= 0 || width > 32767 || rows > 32767 || (bits != 32 && bits != 24) ||
+        (compression != BI_RGB && compression != BI_BITFIELDS)) {
+        return false;
     }
-    stream->Release();
-    return decoded;
+    // Channels where a 32-bit picture is written with its masks: the usual ones only.
+    const std::uint32_t headerSize = Word32(bytes, 14);
+    if (compression == BI_BITFIELDS &&
+        (headerSize < 56 || Word32(bytes, 54) != 0x00FF0000U || Word32(bytes, 58) != 0x0000FF00U ||
+         Word32(bytes, 62) != 0x000000FFU)) {
+        return false;
+    }
+    const std::size_t stride = (static_cast<std::size_t>(width) * bits / 8 + 3) / 4 * 4;
+    if (offset + stride * static_cast<std::size_t>(rows) > bytes.size()) {
+        return false;
+    }
+    out.width = width;
+    out.height = rows;
+    out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+    for (std::int32_t y = 0; y < rows; ++y) {
+        const std::size_t line =
+            offset + stride * static_cast<std::size_t>(bottomUp ? rows - 1 - y : y);
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::size_t at = line + static_cast<std::size_t>(x) * bits / 8;
+            const auto byte = [&bytes](std::size_t i) {
+                return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+            };
+            const std::uint32_t pixel =
+                bits == 32 ? Word32(bytes, at)
+                           : 0xFF000000U | byte(at + 2) << 16U | byte(at + 1) << 8U | byte(at);
+            out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x)] = pixel;
+        }
+    }
+    return true;
 }
 
 String Win32WidgetSet::VersionValue(const String& key) {
     HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16)); // RT_VERSION
-    if (found == nullptr) {
-        return {};
-    }
-    HGLOBAL loaded = LoadResource(nullptr, found);
+    HGLOBAL loaded = found != nullptr ? LoadResource(nullptr, found) : nullptr;
     const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
     if (data == nullptr) {
         return {};
     }
-    // The version functions want a copy of their own.
-    const auto* begin = static_cast<const BYTE*>(data);
-    std::vector<BYTE> block(begin, begin + SizeofResource(nullptr, found));
-    struct Translation {
-        WORD language;
-        WORD codePage;
+    // The block is a tree of entries, each its length, its value's length, its type, its key
+    // (UTF-16, ended by 0), its value, then its children, everything on 4-byte boundaries:
+    // VS_VERSION_INFO > StringFileInfo > the language's table (040C04E4) > each text.
+    const std::string block(static_cast<const char*>(data), SizeofResource(nullptr, found));
+    struct Entry {
+        std::size_t begin;
+        std::size_t end;
+        std::size_t value;
+        std::size_t valueLength;
+        std::wstring key;
     };
-    Translation* translation = nullptr;
-    UINT size = 0;
-    if (VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
-                       reinterpret_cast<void**>(&translation), &size) == 0 ||
-        size < sizeof(Translation)) {
-        return {};
+    const auto read = [&block](std::size_t at) {
+        Entry e{at, at + Word16(block, at), 0, Word16(block, at + 2), {}};
+        std::size_t p = at + 6;
+        while (p + 1 < block.size() && Word16(block, p) != 0) {
+            e.key += static_cast<wchar_t>(Word16(block, p));
+            p += 2;
+        }
+        e.value = (p + 2 + 3) / 4 * 4;
+        e.end = std::min(e.end, block.size());
+        return e;
+    };
+    const auto children = [&read](const Entry& parent, std::size_t valueBytes) {
+        std::vector<Entry> found;
+        std::size_t p = (parent.value + valueBytes + 3) / 4 * 4;
+        while (p + 6 <= parent.end) {
+            Entry child = read(p);
+            if (child.end <= p) {
+                break;
+            }
+            found.push_back(child);
+            p = (child.end + 3) / 4 * 4;
+        }
+        return found;
+    };
+    const Entry root = read(0);
+    const std::wstring wanted = Wide(key);
+    for (const Entry& info : children(root, root.valueLength)) { // the fixed part first
+        if (info.key != L"StringFileInfo") {
+            continue;
+        }
+        for (const Entry& table : children(info, 0)) {
+            for (const Entry& text : children(table, 0)) {
+                if (text.key == wanted) {
+                    std::wstring value;
+                    for (std::size_t i = 0; i < text.valueLength; ++i) {
+                        const std::uint16_t c = Word16(block, text.value + 2 * i);
+                        if (c == 0) {
+                            break;
+                        }
+                        value += static_cast<wchar_t>(c);
+                    }
+                    return Utf8(value);
+                }
+            }
+        }
     }
-    wchar_t path[128];
-    swprintf(path, 128, L"\\StringFileInfo\\%04x%04x\\%ls", translation->language,
-             translation->codePage, Wide(key).c_str());
-    wchar_t* value = nullptr;
-    if (VerQueryValueW(block.data(), path, reinterpret_cast<void**>(&value), &size) == 0 ||
-        value == nullptr) {
-        return {};
-    }
-    std::wstring text(value, size);
-    while (!text.empty() && text.back() == L'\0') {
-        text.pop_back();
-    }
-    return Utf8(text);
+    return {};
 }
 
 String Win32WidgetSet::ExecutablePath() {
@@ -350,8 +404,17 @@ TSize Win32WidgetSet::TextBlock(const TFont& font, const String& text, int width
 // ---- the shell ----
 
 bool Win32WidgetSet::Open(const String& target, bool /*isFile*/, int show) {
+    // The shell's library, the first time a document or a link is opened.
+    static HMODULE shell = LoadLibraryW(L"shell32.dll");
+    using Execute = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+    const auto execute = shell != nullptr ? reinterpret_cast<Execute>(reinterpret_cast<void*>(
+                                                GetProcAddress(shell, "ShellExecuteW")))
+                                          : nullptr;
+    if (execute == nullptr) {
+        return false;
+    }
     const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", Wide(target).c_str(), nullptr, nullptr, show));
+        execute(nullptr, L"open", Wide(target).c_str(), nullptr, nullptr, show));
     return result > 32;
 }
 

@@ -102,10 +102,28 @@ ChildPeer* ChildPeer::Of(HWND child) {
 Window::Window(TForm& form) : form_(form) {
     hwnd_ = CreateWindowExW(ExStyle(), FormClass, L"", Style(), 0, 0, 100, 100, nullptr, nullptr,
                             GetModuleHandleW(nullptr), this);
+}
+
+void Window::MakeTips() {
+    // The common controls, for the hints, the first time the mouse comes over a window.
+    static const bool ready = [] {
+        HMODULE controls = LoadLibraryW(L"comctl32.dll");
+        using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        const auto init = controls != nullptr
+                              ? reinterpret_cast<Init>(reinterpret_cast<void*>(
+                                    GetProcAddress(controls, "InitCommonControlsEx")))
+                              : nullptr;
+        const INITCOMMONCONTROLSEX which{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+        return init != nullptr && init(&which) != FALSE;
+    }();
+    if (!ready || tips_ != nullptr) {
+        return;
+    }
     tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                             CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, GetModuleHandleW(nullptr),
                             nullptr);
+    MakeHints();
 }
 
 Window::~Window() {
@@ -335,6 +353,16 @@ void Window::Update() {
 }
 
 void Window::HintsChanged() {
+    // Controls move and change by the dozen while a window is made, and a press moves the
+    // validate button twice: the tools are made again once, when the loop is next idle.
+    if (!hintsPending_ && tips_ != nullptr) {
+        hintsPending_ = true;
+        PostMessageW(hwnd_, WM_FOLVANE_HINTS, 0, 0);
+    }
+}
+
+void Window::MakeHints() {
+    hintsPending_ = false;
     if (tips_ == nullptr) {
         return;
     }
@@ -412,6 +440,9 @@ LRESULT Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT:
         Paint();
         return 0;
+    case WM_FOLVANE_HINTS:
+        MakeHints();
+        return 0;
     case WM_ERASEBKGND:
         return 1; // the paint covers everything
     case WM_LBUTTONDOWN:
@@ -437,6 +468,16 @@ LRESULT Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         form_.SurfaceMouse(MouseAction::Up, ButtonOf(message), MouseShift(wparam),
                            static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
         return 0;
+    case WM_MOUSEMOVE:
+        if (tips_ == nullptr) {
+            MakeTips();
+            if (tips_ != nullptr) {
+                // The tooltip watches the window from now on; it is told of this move too.
+                MSG move{hwnd_, message, wparam, lparam, static_cast<DWORD>(GetMessageTime()), {}};
+                SendMessageW(tips_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+            }
+        }
+        break;
     case WM_SETCURSOR:
         if (reinterpret_cast<HWND>(wparam) == hwnd_ && LOWORD(lparam) == HTCLIENT) {
             POINT p{};

@@ -420,10 +420,12 @@ std::vector<vcl::TWinControl*> ControlesAuClavier(vcl::TForm* form) {
 
 std::string BulleA(vcl::TForm* form, int x, int y) {
     // The tools of the window's hints, as its tooltip holds them: the last one over the point.
+    Traiter();
     auto* window = vcl::win32::Window::Of(Fenetre(form));
     if (window == nullptr || window->Tips() == nullptr) {
         return {};
     }
+    Traiter(); // the tools, made again once the loop is idle
     std::string texte;
     const auto n = static_cast<int>(SendMessageW(window->Tips(), TTM_GETTOOLCOUNT, 0, 0));
     for (int i = 0; i < n; ++i) {
