@@ -104,11 +104,21 @@ void TForm::SetCaption(const String& v) {
 void TForm::SetClientSize(int w, int h) {
     clientW_ = std::clamp(w, 0, MaxCoordinate);
     clientH_ = std::clamp(h, 0, MaxCoordinate);
-    window_->SetClientSize(clientW_, clientH_);
+    // While its description is read the window takes its frame and size once, at the end.
+    if (!Loading()) {
+        window_->SetClientSize(clientW_, clientH_);
+    }
 }
 
 void TForm::UpdateFrame() {
+    if (!Loading()) {
+        window_->SetFrame(borderStyle_, borderIcons_);
+    }
+}
+
+void TForm::Loaded() {
     window_->SetFrame(borderStyle_, borderIcons_);
+    window_->SetClientSize(clientW_, clientH_);
 }
 
 void TForm::SetMenu(TMainMenu* m) {

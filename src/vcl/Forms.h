@@ -95,6 +95,7 @@ public:
     void Invalidate() override;
     [[nodiscard]] void* Handle() const override;
     [[nodiscard]] String AccessibleText() const override;
+    void Loaded() override;
 
     // Reads the stored description (a file of the game's resources, e.g. "Unit1.dfm"), builds
     // the controls and binds them. The root object's class must be `className`.
