@@ -10,7 +10,8 @@ namespace vcl::backend {
 
 namespace {
 
-class NullControl : public ControlPeer {
+// What every windowed control does here: nothing.
+template <class Base> class NullControl : public Base {
 public:
     void SetBounds(const TRect& /*r*/) override {}
     void SetVisible(bool /*visible*/) override {}
@@ -23,45 +24,25 @@ public:
     [[nodiscard]] void* Handle() const override { return nullptr; }
 };
 
-class NullList : public ListBoxPeer {
+class NullList : public NullControl<ListBoxPeer> {
 public:
-    void SetBounds(const TRect& r) override { area_ = {r.Width(), r.Height()}; }
-    void SetVisible(bool /*visible*/) override {}
-    void SetFont(const TFont& /*font*/) override {}
-    void SetTabStop(bool /*tabStop*/) override {}
-    void SetFocus() override {}
-    [[nodiscard]] bool Focused() const override { return false; }
-    void Invalidate() override {}
-    void Update() override {}
-    [[nodiscard]] void* Handle() const override { return nullptr; }
     void SetItemHeight(int /*height*/) override {}
     void SetColor(std::uint32_t /*rgb*/) override {}
-    void RowAdded(int /*index*/) override { ++rows_; }
-    void RowsCleared() override { rows_ = 0; }
+    void RowAdded(int /*index*/) override {}
+    void RowsCleared() override {}
     [[nodiscard]] int TopIndex() const override { return top_; }
     void SetTopIndex(int index) override { top_ = index < 0 ? 0 : index; }
     [[nodiscard]] int ItemIndex() const override { return item_; }
     void SetItemIndex(int index) override { item_ = index; }
-    [[nodiscard]] TSize RowArea() const override { return area_; }
+    [[nodiscard]] TSize RowArea() const override { return {100, 100}; }
 
 private:
-    TSize area_;
-    int rows_ = 0;
     int top_ = 0;
     int item_ = -1;
 };
 
-class NullButton : public ButtonPeer {
+class NullButton : public NullControl<ButtonPeer> {
 public:
-    void SetBounds(const TRect& /*r*/) override {}
-    void SetVisible(bool /*visible*/) override {}
-    void SetFont(const TFont& /*font*/) override {}
-    void SetTabStop(bool /*tabStop*/) override {}
-    void SetFocus() override {}
-    [[nodiscard]] bool Focused() const override { return false; }
-    void Invalidate() override {}
-    void Update() override {}
-    [[nodiscard]] void* Handle() const override { return nullptr; }
     void SetCaption(const String& /*caption*/) override {}
 };
 

@@ -51,6 +51,28 @@ Image Image::Partie(int x, int y, int w, int h) const {
     return part;
 }
 
+void Veilleur::Vu(const Message& m) {
+    ++vus_;
+    if (notes_ != nullptr) {
+        notes_->push_back(m);
+    }
+    if (aChaque_) {
+        aChaque_(m);
+    }
+}
+
+std::vector<Message> MessagesPendant(const std::function<void()>& action,
+                                     const std::function<void(const Message&)>& aChaque) {
+    std::vector<Message> textes;
+    {
+        const Veilleur veilleur(&textes, aChaque, false);
+        action();
+        // The errors the action raised are shown once it has returned.
+        Attendre(60);
+    }
+    return textes;
+}
+
 Couleur Pixel(vcl::TForm* form, int x, int y) {
     return Capture(form).Pixel(x, y);
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,21 +74,41 @@ struct Message {
 };
 std::vector<Message> MessagesPendant(const std::function<void()>& action,
                                      const std::function<void(const Message&)>& aChaque = {});
-// Message boxes answered with OK from now on, as they come, and menus that pop up closed, until
-// it goes.
-class Repondeur {
+
+// While it lives, each message box that comes up is noted (in `notes`, when given, and through
+// `aChaque`) and answered with OK; with `fermerMenus`, a menu that pops up is closed as a player
+// would, by looking elsewhere. Each back end finds the boxes and menus its own way.
+class Veilleur {
 public:
-    Repondeur();
-    ~Repondeur();
-    Repondeur(const Repondeur&) = delete;
-    Repondeur& operator=(const Repondeur&) = delete;
-    Repondeur(Repondeur&&) = delete;
-    Repondeur& operator=(Repondeur&&) = delete;
-    [[nodiscard]] int Messages() const;
+    Veilleur(std::vector<Message>* notes, std::function<void(const Message&)> aChaque,
+             bool fermerMenus);
+    ~Veilleur();
+    Veilleur(const Veilleur&) = delete;
+    Veilleur& operator=(const Veilleur&) = delete;
+    Veilleur(Veilleur&&) = delete;
+    Veilleur& operator=(Veilleur&&) = delete;
+    [[nodiscard]] int Vus() const { return vus_; }
+    [[nodiscard]] bool FermerMenus() const { return fermerMenus_; }
+    // A box the back end found, before it answers it.
+    void Vu(const Message& m);
 
 private:
-    struct Etat;
-    Etat* etat_;
+    struct Natif;
+    std::vector<Message>* notes_;
+    std::function<void(const Message&)> aChaque_;
+    bool fermerMenus_;
+    int vus_ = 0;
+    std::unique_ptr<Natif> natif_;
+};
+
+// Message boxes answered and menus closed from now on, until it goes (a long random game).
+class Repondeur {
+public:
+    Repondeur() : veilleur_(nullptr, {}, true) {}
+    [[nodiscard]] int Messages() const { return veilleur_.Vus(); }
+
+private:
+    Veilleur veilleur_;
 };
 
 // A menu command chosen through the window's own menu.

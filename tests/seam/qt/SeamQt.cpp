@@ -63,43 +63,6 @@ QPoint DansFenetre(vcl::TForm* form, int x, int y) {
     return Client(form)->mapTo(Fenetre(form), QPoint(x, y));
 }
 
-// Answers every message box that comes up, with OK, noting what it said.
-class Veilleur {
-public:
-    explicit Veilleur(std::vector<Message>* notes, std::function<void(const Message&)> aChaque = {})
-        : notes_(notes), aChaque_(std::move(aChaque)) {
-        QObject::connect(&minuterie_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                ++vus_;
-                const Message m{box->windowTitle().toStdString(), box->text().toStdString()};
-                if (notes_ != nullptr) {
-                    notes_->push_back(m);
-                }
-                if (aChaque_) {
-                    aChaque_(m);
-                }
-                box->button(QMessageBox::Ok)->click();
-            }
-            // A menu that popped up is closed as a player would, by looking elsewhere.
-            if (fermerMenus_) {
-                if (QWidget* menu = QApplication::activePopupWidget()) {
-                    menu->close();
-                }
-            }
-        });
-        minuterie_.start(5);
-    }
-    [[nodiscard]] int Vus() const { return vus_; }
-    void FermerMenus() { fermerMenus_ = true; }
-
-private:
-    std::vector<Message>* notes_;
-    std::function<void(const Message&)> aChaque_;
-    QTimer minuterie_;
-    int vus_ = 0;
-    bool fermerMenus_ = false;
-};
-
 } // namespace
 
 Image Capture(vcl::TForm* form) {
@@ -228,30 +191,29 @@ void Attendre(int millisecondes) {
     QTest::qWait(millisecondes);
 }
 
-std::vector<Message> MessagesPendant(const std::function<void()>& action,
-                                     const std::function<void(const Message&)>& aChaque) {
-    std::vector<Message> textes;
-    Veilleur veilleur(&textes, aChaque);
-    action();
-    // The errors the action raised are shown once it has returned.
-    for (int i = 0; i < 5; ++i) {
-        QTest::qWait(10);
-    }
-    return textes;
+struct Veilleur::Natif {
+    QTimer minuterie;
+};
+
+Veilleur::Veilleur(std::vector<Message>* notes, std::function<void(const Message&)> aChaque,
+                   bool fermerMenus)
+    : notes_(notes), aChaque_(std::move(aChaque)), fermerMenus_(fermerMenus),
+      natif_(std::make_unique<Natif>()) {
+    QObject::connect(&natif_->minuterie, &QTimer::timeout, [this] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            Vu({box->windowTitle().toStdString(), box->text().toStdString()});
+            box->button(QMessageBox::Ok)->click();
+        }
+        if (fermerMenus_) {
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                menu->close();
+            }
+        }
+    });
+    natif_->minuterie.start(5);
 }
 
-struct Repondeur::Etat {
-    Veilleur veilleur{nullptr};
-};
-Repondeur::Repondeur() : etat_(new Etat) {
-    etat_->veilleur.FermerMenus();
-}
-Repondeur::~Repondeur() {
-    delete etat_;
-}
-int Repondeur::Messages() const {
-    return etat_->veilleur.Vus();
-}
+Veilleur::~Veilleur() = default;
 
 void ChoisirMenu(vcl::TMenuItem* item) {
     static_cast<QAction*>(item->Handle())->trigger();

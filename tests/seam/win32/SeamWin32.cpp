@@ -134,60 +134,32 @@ vcl::String Texte(HWND hwnd) {
     return vcl::win32::Utf8(texte);
 }
 
-// Answers every message box that comes up, with OK, noting what it said: a timer of the thread,
-// which the message box's own loop runs too.
-class Veilleur {
-public:
-    explicit Veilleur(std::vector<Message>* notes, std::function<void(const Message&)> aChaque = {})
-        : notes_(notes), aChaque_(std::move(aChaque)) {
-        actif_ = this;
-        minuterie_ = SetTimer(nullptr, 0, 10, Regarder);
-    }
-    ~Veilleur() {
-        KillTimer(nullptr, minuterie_);
-        actif_ = nullptr;
-    }
-    Veilleur(const Veilleur&) = delete;
-    Veilleur& operator=(const Veilleur&) = delete;
-    Veilleur(Veilleur&&) = delete;
-    Veilleur& operator=(Veilleur&&) = delete;
-    [[nodiscard]] int Vus() const { return vus_; }
-    void FermerMenus() { fermerMenus_ = true; }
+// The watchers, the newest last: a timer of the thread runs with no word of its own.
+std::vector<Veilleur*>& Veilleurs() {
+    static std::vector<Veilleur*> veilleurs;
+    return veilleurs;
+}
 
-private:
-    static void CALLBACK Regarder(HWND /*hwnd*/, UINT /*message*/, UINT_PTR /*id*/, DWORD /*t*/) {
-        if (actif_ == nullptr) {
-            return;
-        }
-        Boites boites;
-        EnumThreadWindows(GetCurrentThreadId(), TrouverBoite, reinterpret_cast<LPARAM>(&boites));
-        for (HWND boite : boites.trouvees) {
-            ++actif_->vus_;
-            const Message m{Texte(boite), Texte(GetDlgItem(boite, 0xFFFF))};
-            if (actif_->notes_ != nullptr) {
-                actif_->notes_->push_back(m);
-            }
-            if (actif_->aChaque_) {
-                actif_->aChaque_(m);
-            }
-            PostMessageW(boite, WM_COMMAND, IDOK, 0);
-        }
-        // A menu that popped up is closed as a player would, by looking elsewhere.
-        GUITHREADINFO gui{};
-        gui.cbSize = sizeof(gui);
-        if (actif_->fermerMenus_ && GetGUIThreadInfo(GetCurrentThreadId(), &gui) != 0 &&
-            (gui.flags & GUI_INMENUMODE) != 0) {
-            EndMenu();
-        }
+// Every message box that came up, answered with OK once noted; and menus closed when asked: a
+// timer of the thread, which the message box's own loop runs too.
+void CALLBACK Regarder(HWND /*hwnd*/, UINT /*message*/, UINT_PTR /*id*/, DWORD /*t*/) {
+    if (Veilleurs().empty()) {
+        return;
     }
-
-    static inline Veilleur* actif_ = nullptr;
-    std::vector<Message>* notes_;
-    std::function<void(const Message&)> aChaque_;
-    UINT_PTR minuterie_ = 0;
-    int vus_ = 0;
-    bool fermerMenus_ = false;
-};
+    Veilleur* veilleur = Veilleurs().back();
+    Boites boites;
+    EnumThreadWindows(GetCurrentThreadId(), TrouverBoite, reinterpret_cast<LPARAM>(&boites));
+    for (HWND boite : boites.trouvees) {
+        veilleur->Vu({Texte(boite), Texte(GetDlgItem(boite, 0xFFFF))});
+        PostMessageW(boite, WM_COMMAND, IDOK, 0);
+    }
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof(gui);
+    if (veilleur->FermerMenus() && GetGUIThreadInfo(GetCurrentThreadId(), &gui) != 0 &&
+        (gui.flags & GUI_INMENUMODE) != 0) {
+        EndMenu();
+    }
+}
 
 } // namespace
 
@@ -287,27 +259,21 @@ void Attendre(int millisecondes) {
     }
 }
 
-std::vector<Message> MessagesPendant(const std::function<void()>& action,
-                                     const std::function<void(const Message&)>& aChaque) {
-    std::vector<Message> textes;
-    Veilleur veilleur(&textes, aChaque);
-    action();
-    // The errors the action raised are shown once it has returned.
-    Attendre(60);
-    return textes;
+struct Veilleur::Natif {
+    UINT_PTR minuterie = 0;
+};
+
+Veilleur::Veilleur(std::vector<Message>* notes, std::function<void(const Message&)> aChaque,
+                   bool fermerMenus)
+    : notes_(notes), aChaque_(std::move(aChaque)), fermerMenus_(fermerMenus),
+      natif_(std::make_unique<Natif>()) {
+    Veilleurs().push_back(this);
+    natif_->minuterie = SetTimer(nullptr, 0, 10, Regarder);
 }
 
-struct Repondeur::Etat {
-    Veilleur veilleur{nullptr};
-};
-Repondeur::Repondeur() : etat_(new Etat) {
-    etat_->veilleur.FermerMenus();
-}
-Repondeur::~Repondeur() {
-    delete etat_;
-}
-int Repondeur::Messages() const {
-    return etat_->veilleur.Vus();
+Veilleur::~Veilleur() {
+    KillTimer(nullptr, natif_->minuterie);
+    std::erase(Veilleurs(), this);
 }
 
 void ChoisirMenu(vcl::TMenuItem* item) {
