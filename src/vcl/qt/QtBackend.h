@@ -194,26 +194,42 @@ private:
     TListBox& list_;
 };
 
-class ListBoxPeer : public backend::ListBoxPeer {
+// What a windowed control's widget does for every kind: its place, showing, font, focus and
+// repaint. The widget goes with the control.
+template <class Base, class Widget> class WidgetPeer : public Base {
 public:
-    ListBoxPeer(TListBox& list, QWidget* parent);
-    ~ListBoxPeer() override;
-    ListBoxPeer(const ListBoxPeer&) = delete;
-    ListBoxPeer& operator=(const ListBoxPeer&) = delete;
-    ListBoxPeer(ListBoxPeer&&) = delete;
-    ListBoxPeer& operator=(ListBoxPeer&&) = delete;
+    explicit WidgetPeer(Widget* widget) : widget_(widget) {}
+    ~WidgetPeer() override { delete widget_; }
+    WidgetPeer(const WidgetPeer&) = delete;
+    WidgetPeer& operator=(const WidgetPeer&) = delete;
+    WidgetPeer(WidgetPeer&&) = delete;
+    WidgetPeer& operator=(WidgetPeer&&) = delete;
 
-    void SetBounds(const TRect& r) override;
-    void SetVisible(bool visible) override;
-    void SetFont(const TFont& font) override;
-    void SetTabStop(bool tabStop) override;
-    void SetFocus() override;
-    [[nodiscard]] bool Focused() const override;
-    void Invalidate() override;
-    void Update() override;
-    void AccessibleNameChanged() override;
+    void SetBounds(const TRect& r) override {
+        widget_->setGeometry(r.Left, r.Top, r.Width(), r.Height());
+    }
+    void SetVisible(bool visible) override { widget_->setVisible(visible); }
+    void SetFont(const TFont& font) override { widget_->setFont(ToQFont(font)); }
+    void SetTabStop(bool tabStop) override {
+        widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+    void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
+    [[nodiscard]] bool Focused() const override { return widget_->hasFocus(); }
+    void Invalidate() override { Painted()->update(); }
+    void Update() override { Painted()->repaint(); }
     [[nodiscard]] void* Handle() const override { return widget_; }
 
+protected:
+    // Where the control paints: the widget itself, or the part of it its rows are in.
+    [[nodiscard]] virtual QWidget* Painted() const { return widget_; }
+    Widget* widget_;
+};
+
+class ListBoxPeer : public WidgetPeer<backend::ListBoxPeer, ListBoxWidget> {
+public:
+    ListBoxPeer(TListBox& list, QWidget* parent);
+
+    void AccessibleNameChanged() override;
     void SetItemHeight(int height) override;
     void SetColor(std::uint32_t rgb) override;
     void RowAdded(int index) override;
@@ -224,34 +240,19 @@ public:
     void SetItemIndex(int index) override;
     [[nodiscard]] TSize RowArea() const override;
 
-private:
-    ListBoxWidget* widget_;
+protected:
+    [[nodiscard]] QWidget* Painted() const override { return widget_->viewport(); }
 };
 
-class ButtonPeer : public backend::ButtonPeer {
+class ButtonPeer : public WidgetPeer<backend::ButtonPeer, QPushButton> {
 public:
     ButtonPeer(TButton& button, QWidget* parent);
-    ~ButtonPeer() override;
-    ButtonPeer(const ButtonPeer&) = delete;
-    ButtonPeer& operator=(const ButtonPeer&) = delete;
-    ButtonPeer(ButtonPeer&&) = delete;
-    ButtonPeer& operator=(ButtonPeer&&) = delete;
 
-    void SetBounds(const TRect& r) override;
-    void SetVisible(bool visible) override;
-    void SetFont(const TFont& font) override;
-    void SetTabStop(bool tabStop) override;
-    void SetFocus() override;
-    [[nodiscard]] bool Focused() const override;
-    void Invalidate() override;
-    void Update() override;
     void AccessibleNameChanged() override;
-    [[nodiscard]] void* Handle() const override { return widget_; }
     void SetCaption(const String& caption) override;
 
 private:
     TButton& button_;
-    QPushButton* widget_;
 };
 
 } // namespace vcl::qt

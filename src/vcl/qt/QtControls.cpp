@@ -146,43 +146,7 @@ void ListBoxWidget::scrollContentsBy(int /*dx*/, int /*dy*/) {
 }
 
 ListBoxPeer::ListBoxPeer(TListBox& list, QWidget* parent)
-    : widget_(new ListBoxWidget(list, parent)) {}
-
-ListBoxPeer::~ListBoxPeer() {
-    delete widget_;
-}
-
-void ListBoxPeer::SetBounds(const TRect& r) {
-    widget_->setGeometry(r.Left, r.Top, r.Width(), r.Height());
-}
-
-void ListBoxPeer::SetVisible(bool visible) {
-    widget_->setVisible(visible);
-}
-
-void ListBoxPeer::SetFont(const TFont& font) {
-    widget_->setFont(ToQFont(font));
-}
-
-void ListBoxPeer::SetTabStop(bool tabStop) {
-    widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
-void ListBoxPeer::SetFocus() {
-    widget_->setFocus(Qt::OtherFocusReason);
-}
-
-bool ListBoxPeer::Focused() const {
-    return widget_->hasFocus();
-}
-
-void ListBoxPeer::Invalidate() {
-    widget_->viewport()->update();
-}
-
-void ListBoxPeer::Update() {
-    widget_->viewport()->repaint();
-}
+    : WidgetPeer(new ListBoxWidget(list, parent)) {}
 
 void ListBoxPeer::AccessibleNameChanged() {
     ReaderNameChanged(widget_);
@@ -238,45 +202,9 @@ TSize ListBoxPeer::RowArea() const {
 // ---- the push button ----
 
 ButtonPeer::ButtonPeer(TButton& button, QWidget* parent)
-    : button_(button), widget_(new QPushButton(parent)) {
+    : WidgetPeer(new QPushButton(parent)), button_(button) {
     widget_->setAutoDefault(false);
     QObject::connect(widget_, &QPushButton::clicked, widget_, [&button] { button.Click(); });
-}
-
-ButtonPeer::~ButtonPeer() {
-    delete widget_;
-}
-
-void ButtonPeer::SetBounds(const TRect& r) {
-    widget_->setGeometry(r.Left, r.Top, r.Width(), r.Height());
-}
-
-void ButtonPeer::SetVisible(bool visible) {
-    widget_->setVisible(visible);
-}
-
-void ButtonPeer::SetFont(const TFont& font) {
-    widget_->setFont(ToQFont(font));
-}
-
-void ButtonPeer::SetTabStop(bool tabStop) {
-    widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
-void ButtonPeer::SetFocus() {
-    widget_->setFocus(Qt::OtherFocusReason);
-}
-
-bool ButtonPeer::Focused() const {
-    return widget_->hasFocus();
-}
-
-void ButtonPeer::Invalidate() {
-    widget_->update();
-}
-
-void ButtonPeer::Update() {
-    widget_->repaint();
 }
 
 void ButtonPeer::AccessibleNameChanged() {
