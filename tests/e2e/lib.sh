@@ -17,6 +17,9 @@ E2E_FAILURES=0
 XVFB_PID=
 GAME_PID=
 WATCHDOG_PID=
+SESSION_BUS_PID=
+A11Y_PID=
+ORCA_PID=
 DISPLAY=
 
 # Client size of the main window; its menu bar is above the client area.
@@ -66,10 +69,27 @@ stop_pid() { # pid: TERM, then KILL if it does not go
   return 0
 }
 
+stop_group() { # pid of a process group's leader: the whole group goes
+  local pid=$1 i
+  [ -n "$pid" ] || return 0
+  kill -0 -- "-$pid" 2>/dev/null || return 0
+  kill -TERM -- "-$pid" 2>/dev/null
+  for i in $(seq 50); do
+    kill -0 -- "-$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL -- "-$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 0
+}
+
 cleanup() {
   local rc=$?
   trap - EXIT INT TERM HUP
   stop_pid "$GAME_PID"
+  stop_pid "$ORCA_PID"
+  stop_group "$A11Y_PID"
+  stop_pid "$SESSION_BUS_PID"
   stop_pid "$XVFB_PID"
   [ -n "$WATCHDOG_PID" ] && kill -KILL "$WATCHDOG_PID" 2>/dev/null && wait "$WATCHDOG_PID" 2>/dev/null
   if [ "$rc" -eq 0 ] && [ "$E2E_FAILURES" -eq 0 ]; then
@@ -92,9 +112,10 @@ start_watchdog() {
   local parent=$$
   (
     while kill -0 "$parent" 2>/dev/null; do sleep 1; done
-    for f in "$E2E_DIR"/game.pid "$E2E_DIR"/xvfb.pid; do
+    for f in "$E2E_DIR"/game.pid "$E2E_DIR"/orca.pid "$E2E_DIR"/bus.pid "$E2E_DIR"/xvfb.pid; do
       [ -s "$f" ] && kill -KILL "$(cat "$f")" 2>/dev/null
     done
+    [ -s "$E2E_DIR/a11y.pid" ] && kill -KILL -- "-$(cat "$E2E_DIR/a11y.pid")" 2>/dev/null
     rm -rf "$E2E_DIR"
   ) >/dev/null 2>&1 &
   WATCHDOG_PID=$!
@@ -124,7 +145,7 @@ start_xvfb() {
   need Xvfb xdotool xwininfo import convert compare
   start_watchdog
   : >"$E2E_DIR/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset ${E2E_XVFB_ARGS:-} \
     3>"$E2E_DIR/display" >"$E2E_DIR/xvfb.log" 2>&1 &
   XVFB_PID=$!
   echo "$XVFB_PID" >"$E2E_DIR/xvfb.pid"
@@ -162,6 +183,10 @@ start_game() {
     export XDG_RUNTIME_DIR=$E2E_DIR/runtime
   fi
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  # Menus are then found by their names, as a screen reader finds them, rather than by pixels.
+  if [ -z "$A11Y_PID" ] && accessibility_available; then
+    start_accessibility
+  fi
   "$exe" >"$E2E_DIR/game.log" 2>&1 &
   GAME_PID=$!
   echo "$GAME_PID" >"$E2E_DIR/game.pid"
@@ -341,9 +366,20 @@ row_has_number_ink() { [ "$(darkest "$SHOT" $(number_box "$1"))" -lt 100 ]; }
 
 # --- menus and windows ---------------------------------------------------------------------
 
-# The menu bar's commands from left to right, by where their words are drawn: MENU_X[0..].
+# The menu bar's commands from left to right, MENU_X[0..]: by their names when the accessibility
+# bus is up, else by where their words are drawn.
 read_menu_bar() {
-  local runs run
+  local runs run name box geo
+  if [ -n "$A11Y_PID" ]; then
+    geo=$(xdotool getwindowgeometry --shell "$WIN") || die "no geometry for the main window"
+    eval "$geo"
+    MENU_X=()
+    for name in Fichier "Règle du jeu" "A propos"; do
+      box=($(a11y extents "menu item" "$name")) || die "no menu item \"$name\" for the screen reader"
+      MENU_X+=($((box[0] + box[2] / 2 - X)))
+    done
+    return 0
+  fi
   shot || die "no screenshot"
   runs=$(ink_runs "$SHOT" "$WIN_W" "$TOP" 0 0 x)
   MENU_X=()
@@ -365,9 +401,16 @@ find_popup() {
 # fichier_item first|last: opens "Fichier" and clicks its first ("Nouvelle partie") or last
 # ("Quitter") command, found by where their text is drawn in the drop-down.
 fichier_item() {
-  local which=$1 runs run pw ph geo
+  local which=$1 runs run pw ph geo box name
   click_menu_bar 0
   wait_for "$E2E_TIMEOUT" find_popup || { fail "\"Fichier\" opened no drop-down menu"; return 1; }
+  if [ -n "$A11Y_PID" ]; then
+    if [ "$which" = first ]; then name="Nouvelle partie"; else name=Quitter; fi
+    box=($(a11y extents "menu item" "$name")) ||
+      { fail "the Fichier drop-down shows no \"$name\" to the screen reader"; return 1; }
+    xdotool mousemove $((box[0] + box[2] / 2)) $((box[1] + box[3] / 2)) click 1
+    return 0
+  fi
   geo=$(xdotool getwindowgeometry --shell "$POPUP") && eval "$geo"
   pw=$WIDTH
   ph=$HEIGHT
@@ -393,3 +436,43 @@ url_decode() { printf '%b' "${1//%/\\x}"; }
 
 xdg_calls() { [ -s "$XDG_LOG" ] && wc -l <"$XDG_LOG" || echo 0; }
 xdg_has_calls() { [ "$(xdg_calls)" -ge "$1" ]; }
+
+# --- what a screen reader sees: a session bus and an accessibility bus of the test's own -------
+
+# The Python that has Debian's accessibility modules (pyatspi), whatever python3 comes first.
+A11Y_PYTHON=/usr/bin/python3
+
+# start_accessibility: a private D-Bus session and the accessibility bus on it; the game started
+# after it shows its accessibility tree there.
+start_accessibility() {
+  local out launcher=/usr/libexec/at-spi-bus-launcher
+  need dbus-daemon dbus-send setsid
+  [ -x "$launcher" ] || die "no $launcher (Debian package at-spi2-core)"
+  "$A11Y_PYTHON" -c 'import pyatspi' 2>/dev/null || die "no pyatspi for $A11Y_PYTHON (python3-pyatspi)"
+  out=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1) ||
+    die "no D-Bus session bus"
+  DBUS_SESSION_BUS_ADDRESS=$(printf '%s\n' "$out" | sed -n 1p)
+  SESSION_BUS_PID=$(printf '%s\n' "$out" | sed -n 2p)
+  echo "$SESSION_BUS_PID" >"$E2E_DIR/bus.pid"
+  export DBUS_SESSION_BUS_ADDRESS
+  # In a session of its own, so that the bus it starts and the registry go with it.
+  setsid "$launcher" --launch-immediately >"$E2E_DIR/at-spi.log" 2>&1 &
+  A11Y_PID=$!
+  echo "$A11Y_PID" >"$E2E_DIR/a11y.pid"
+  wait_for "$E2E_TIMEOUT" accessibility_bus_up || die "the accessibility bus did not start"
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  log "accessibility bus on the session bus $DBUS_SESSION_BUS_ADDRESS"
+}
+
+accessibility_available() {
+  command -v dbus-daemon >/dev/null && command -v dbus-send >/dev/null &&
+    [ -x /usr/libexec/at-spi-bus-launcher ] && "$A11Y_PYTHON" -c 'import pyatspi' 2>/dev/null
+}
+
+accessibility_bus_up() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
+}
+
+# a11y ARGS...: what tests/e2e/a11y.py says of the game's accessibility tree.
+a11y() { "$A11Y_PYTHON" "$(dirname "${BASH_SOURCE[0]}")/a11y.py" "$@"; }

@@ -280,17 +280,13 @@ public:
     [[nodiscard]] QAccessibleInterface* childAt(int x, int y) const override {
         // The control on top: the windowed ones are above all, then the latest made.
         const auto children = Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if ((*it)->object() != nullptr && (*it)->rect().contains(x, y)) {
-                return *it;
+        QAccessibleInterface* top = nullptr;
+        for (QAccessibleInterface* child : children) {
+            if (child->rect().contains(x, y) && (top == nullptr || top->object() == nullptr)) {
+                top = child;
             }
         }
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if ((*it)->rect().contains(x, y)) {
-                return *it;
-            }
-        }
-        return nullptr;
+        return top;
     }
 
     // The interface of a windowless control, made when first asked for; null if it is none.

@@ -88,6 +88,10 @@ public:
                      reinterpret_cast<LPARAM>(Wide(list_.ItemSpeech(index)).c_str()));
     }
     void RowsCleared() override { SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0); }
+    // Its name for screen readers, as its window text: a list box shows none.
+    void AccessibleNameChanged() override {
+        SetWindowTextW(hwnd_, Wide(list_.AccessibleText()).c_str());
+    }
     [[nodiscard]] int TopIndex() const override {
         return static_cast<int>(SendMessageW(hwnd_, LB_GETTOPINDEX, 0, 0));
     }
