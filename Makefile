@@ -74,9 +74,16 @@ clean:
 
 # Static checks over the game's sources: formatting (.clang-format), clang-tidy (.clang-tidy)
 # and cppcheck.
-lint: build
+# The Windows back end is checked in its own build, by clang for the mingw-w64 target, with the
+# cross compiler's C++ library.
+MINGW_CXX_INCLUDE ?= /usr/lib/gcc/x86_64-w64-mingw32/12-posix/include/c++
+lint: build windows
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 	run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) '$(CURDIR)/src/' >$(BUILD)/clang-tidy.log 2>&1 || { grep -E 'warning:|error:' $(BUILD)/clang-tidy.log; exit 1; }
+	run-clang-tidy -p $(WIN_BUILD) -quiet -j $(JOBS) -extra-arg=--target=x86_64-w64-mingw32 \
+	  -extra-arg=-isystem$(MINGW_CXX_INCLUDE) -extra-arg=-isystem$(MINGW_CXX_INCLUDE)/x86_64-w64-mingw32 \
+	  -extra-arg=-Wno-unknown-warning-option '$(CURDIR)/src/vcl/win32/' >$(WIN_BUILD)/clang-tidy.log 2>&1 || \
+	  { grep -E 'warning:|error:' $(WIN_BUILD)/clang-tidy.log; exit 1; }
 	cppcheck --enable=warning,performance,portability --std=c++20 --error-exitcode=1 --inline-suppr \
 	  --quiet --suppress=missingIncludeSystem -j $(JOBS) \
 	  -I src/rules -I src/vcl -I src/forms -I src/components src/

@@ -79,7 +79,6 @@ private:
 
     HWND app_ = nullptr; // the program's own window, which runs calls and timers
     ::HDC measure_ = nullptr;
-    ULONG_PTR gdiplus_ = 0;
     std::map<UINT_PTR, std::function<void()>> timers_;
     UINT_PTR nextTimer_ = 1;
 };
