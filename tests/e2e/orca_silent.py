@@ -26,7 +26,7 @@ _open = builtins.open
 
 
 def _line_buffered(file, mode="r", *args, **kwargs):
-    if file == LOG and "w" in mode or file == LOG and "a" in mode:
+    if file == LOG and ("w" in mode or "a" in mode):
         return _open(file, mode, buffering=1, encoding="utf-8")
     return _open(file, mode, *args, **kwargs)
 
