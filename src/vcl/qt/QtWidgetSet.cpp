@@ -206,9 +206,10 @@ private:
 
 // ---- start-up ----
 
-bool startingUp = false;    // NOLINT: read by the toolkit's message handler only
-bool unreachable = false;   // NOLINT: the same
-QString lastStartupMessage; // NOLINT: the same
+// What the toolkit's message handler notes while the application starts.
+bool startingUp = false;
+bool unreachable = false;
+QString lastStartupMessage;
 
 void StartUpMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& msg) {
     if (type == QtFatalMsg) {
@@ -245,8 +246,8 @@ QtWidgetSet::QtWidgetSet(int& argc, char** argv) {
     qInstallMessageHandler(nullptr);
     QApplication::setQuitOnLastWindowClosed(false);
     app_->installEventFilter(&keys_);
-}
     InstallAccessibility();
+}
 
 QtWidgetSet::~QtWidgetSet() {
     app_->removeEventFilter(&keys_);
@@ -268,7 +269,6 @@ void QtWidgetSet::Initialize(const String& name, const String& version) {
     font.setPixelSize(12);
     QApplication::setFont(font);
     QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
-}
     // The game speaks French only: what the toolkit says or draws itself (a scroll bar's menu,
     // the names of actions a screen reader reads) too, whatever the desktop's language.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
@@ -276,6 +276,7 @@ void QtWidgetSet::Initialize(const String& name, const String& version) {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(&french_);
     }
+}
 
 // ---- loops ----
 
