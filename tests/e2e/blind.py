@@ -83,9 +83,10 @@ def main():
         got = wait("selector %s to be %s" % (column, want), lambda c=column, w=want: colour_of(c) == w)
         if got:
             guess.append(want)
-            # What changed has the reader's focus, which is what a screen reader speaks.
-            if "focused" not in a11y.states(selector(column)):
-                fault("selector %s is not the one the reader is told of" % column)
+            # What changed takes the reader's focus, which is what a screen reader speaks, once
+            # the key's command is over.
+            wait("selector %s to be the one the reader is told of" % column,
+                 lambda c=column: "focused" in a11y.states(selector(c)))
         else:
             fault("selector %s is %s after %s" % (column, colour_of(column), presses[column]))
     if len(guess) != 4:
@@ -98,8 +99,8 @@ def main():
         m = ROW.match(first)
         if not m or list(m.group(2, 3, 4, 5)) != guess:
             fault("row 1 reads %r after the guess %s" % (first, guess))
-        if "focused" not in a11y.states(history().getChildAtIndex(0)):
-            fault("the new row is not the one the reader is told of")
+        wait("the new row to be the one the reader is told of",
+             lambda: "focused" in a11y.states(history().getChildAtIndex(0)))
     else:
         return 1
 

@@ -48,7 +48,8 @@ press() {
   says "$m" "$2" "$3"
 }
 
-says 0 '^Screen reader on\.$' "that it started" || die "Orca did not start"
+# Orca takes a few seconds to start, more on a busy machine.
+E2E_TIMEOUT=60 says 0 '^Screen reader on\.$' "that it started" || die "Orca did not start"
 m=$(mark)
 start_game "$1"
 xdotool windowfocus --sync "$WIN"
