@@ -145,7 +145,6 @@ public:
 private:
     void Place(bool centred, int left, int top);
 
-    TForm& form_;
     FormWindow* window_;
     QPointer<QWidget> opener_; // the window active before a modal showing
     bool fixed_ = true;

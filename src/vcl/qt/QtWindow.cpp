@@ -138,7 +138,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
     SafeCall([this] { form_.CloseRequested(); });
 }
 
-WindowPeer::WindowPeer(TForm& form) : form_(form), window_(new FormWindow(form)) {
+WindowPeer::WindowPeer(TForm& form) : window_(new FormWindow(form)) {
     window_->surface->show();
 }
 
