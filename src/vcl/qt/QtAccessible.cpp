@@ -545,13 +545,17 @@ void Reader::Tell() {
         control = nullptr;
         list = rowList;
         row = rowPending;
-        if (ListAccessible* iface = ListInterface(rowList.data())) {
+        // A row's object is made only for a screen reader that listens: a long game without
+        // one keeps none.
+        if (ListAccessible* iface =
+                QAccessible::isActive() ? ListInterface(rowList.data()) : nullptr) {
             Send(iface->child(rowPending), QAccessible::Focus);
         }
     } else if (renamed.size() == 1 && Placed(surface_->Form(), renamed.front()) &&
                Exposed(*renamed.front()) && Acts(*renamed.front())) {
-        if (SurfaceAccessible* iface = SurfaceInterface(surface_)) {
-            control = renamed.front();
+        control = renamed.front();
+        if (SurfaceAccessible* iface =
+                QAccessible::isActive() ? SurfaceInterface(surface_) : nullptr) {
             Send(iface->Renew(control), QAccessible::Focus);
         }
     }
@@ -567,7 +571,7 @@ void ReaderControlChanged(Surface* surface, TControl* control) {
     if (dynamic_cast<TGraphicControl*>(control) == nullptr) {
         return;
     }
-    if (SurfaceAccessible* iface = SurfaceInterface(surface)) {
+    if (SurfaceAccessible* iface = QAccessible::isActive() ? SurfaceInterface(surface) : nullptr) {
         Send(iface->ChildFor(control), QAccessible::NameChanged);
     }
     Reader::Of(surface).Renamed(control);
