@@ -80,8 +80,8 @@ public:
     virtual void Update() = 0;
     // What a screen reader is told this control is.
     virtual void AccessibleNameChanged() {}
-    // The native object (a QWidget*, an HWND), for the layer's own tests.
-    [[nodiscard]] virtual void* Handle() const = 0;
+    // The native object (a QWidget*, an HWND), for the layer's own tests; made if it is not yet.
+    [[nodiscard]] virtual void* Handle() = 0;
 };
 
 class ListBoxPeer : public ControlPeer {
@@ -137,7 +137,8 @@ public:
     virtual void HintsChanged() = 0;
     // A windowless control's name or state for screen readers changed.
     virtual void AccessibleChanged(TControl* /*control*/) {}
-    [[nodiscard]] virtual void* Handle() const = 0;
+    // The native window, brought up to date with all it was told.
+    [[nodiscard]] virtual void* Handle() = 0;
 };
 
 // The toolkit itself, made once by the application object.

@@ -299,4 +299,34 @@ TEST(FenetreAPropos, ShownModallyAndClosedByFermerWithTheGameUntouched) {
     EXPECT_EQ(Pixel(Form1, 35 + 19, 415 + 19), (Couleur{255, 0, 0}));
 }
 
+// A window shown for the first time, its controls placed and set while it was hidden: each of
+// them is there with what it was given, the one that takes the focus and the others alike.
+TEST(FenetreCacheeAuDepart, ShowsEveryControlItWasGivenWhileHidden) {
+    TForm fenetre(nullptr);
+    fenetre.ClientWidth = 240;
+    fenetre.ClientHeight = 120;
+    fenetre.Color = clWhite;
+    auto* premier = new TButton(&fenetre);
+    premier->SetParent(&fenetre);
+    premier->SetBounds(10, 10, 100, 30);
+    premier->Caption = "Premier";
+    auto* second = new TButton(&fenetre);
+    second->SetParent(&fenetre);
+    second->SetBounds(130, 10, 100, 30);
+    second->Caption = "Second";
+    auto* liste = new TListBox(&fenetre);
+    liste->SetParent(&fenetre);
+    liste->SetBounds(10, 50, 220, 60);
+    liste->Color = clYellow;
+    fenetre.Show();
+    ASSERT_TRUE(Expose(&fenetre));
+    const Image image = Capture(&fenetre);
+    EXPECT_EQ(image.Pixel(5, 5), Rgb(clWhite));
+    // Inside each button, away from its text: its face, not the window behind it.
+    EXPECT_NE(image.Pixel(10 + 8, 10 + 15), Rgb(clWhite));
+    EXPECT_NE(image.Pixel(130 + 8, 10 + 15), Rgb(clWhite));
+    EXPECT_EQ(image.Pixel(10 + 110, 50 + 30), Rgb(clYellow));
+    fenetre.Hide();
+}
+
 } // namespace

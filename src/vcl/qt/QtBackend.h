@@ -139,7 +139,7 @@ public:
     void Update() override;
     void HintsChanged() override {}
     void AccessibleChanged(TControl* control) override;
-    [[nodiscard]] void* Handle() const override { return window_; }
+    [[nodiscard]] void* Handle() override { return window_; }
     [[nodiscard]] FormWindow* Window() const { return window_; }
 
 private:
@@ -216,7 +216,7 @@ public:
     [[nodiscard]] bool Focused() const override { return widget_->hasFocus(); }
     void Invalidate() override { Painted()->update(); }
     void Update() override { Painted()->repaint(); }
-    [[nodiscard]] void* Handle() const override { return widget_; }
+    [[nodiscard]] void* Handle() override { return widget_; }
 
 protected:
     // Where the control paints: the widget itself, or the part of it its rows are in.

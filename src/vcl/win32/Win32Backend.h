@@ -83,6 +83,8 @@ public:
     ChildPeer& operator=(const ChildPeer&) = delete;
     ChildPeer(ChildPeer&&) = delete;
     ChildPeer& operator=(ChildPeer&&) = delete;
+    // Makes the control's system window, its form's being there.
+    virtual void MakeWindow() = 0;
     // What the form's window passes on: a command (BN_CLICKED, LBN_SELCHANGE...), a row to draw.
     virtual void Command(WORD /*code*/) {}
     virtual void DrawItem(const DRAWITEMSTRUCT& /*item*/) {}
@@ -116,9 +118,16 @@ public:
     void Invalidate(const TRect& r) override;
     void Update() override;
     void HintsChanged() override;
-    [[nodiscard]] void* Handle() const override { return hwnd_; }
+    [[nodiscard]] void* Handle() override {
+        Realise();
+        return hwnd_;
+    }
 
-    [[nodiscard]] HWND Hwnd() const { return hwnd_; }
+    // The system's window, made if it is not yet.
+    [[nodiscard]] HWND Hwnd() {
+        HandleNeeded();
+        return hwnd_;
+    }
     [[nodiscard]] TForm& Form() const { return form_; }
     // The tooltip of the window's hints, made the first time the mouse comes over the window.
     [[nodiscard]] HWND Tips() {
@@ -127,6 +136,11 @@ public:
     }
     // The next identifier of a child window.
     int NextChildId() { return nextChild_++; }
+    // Whether the system's window is made; the windowed controls that wait for it to be, made
+    // with it in the order they came.
+    [[nodiscard]] bool Made() const { return hwnd_ != nullptr; }
+    void Wait(ChildPeer& child) { waiting_.push_back(&child); }
+    void Forget(ChildPeer& child) { std::erase(waiting_, &child); }
     // The window that stands for a form's window.
     static Window* Of(HWND hwnd);
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -137,6 +151,8 @@ private:
     void MakeHints();
     void MakeTips();
     void Resize();
+    void HandleNeeded();
+    void Realise();
     void Place(bool centred, int left, int top);
     void ShowNow(bool centred, int left, int top);
     [[nodiscard]] DWORD Style() const;
@@ -147,8 +163,25 @@ private:
     HWND tips_ = nullptr;
     HMENU menu_ = nullptr;
     HICON icon_ = nullptr;
+    Bitmap iconImage_;
+    String caption_;
+    // What a hidden window was told and has not done yet: its frame, size, menu and icon are
+    // given to the system's window once, when it is shown or its handle is asked for, and the
+    // system's window itself is made only then, or for its first windowed control that must
+    // be made at once. A form is told its frame, size and menu several times while its
+    // description is read, the about window stays hidden until it is opened, and under Wine
+    // each top-level window made or reframed costs round trips to the X server: most of the
+    // game's own start-up, before this.
+    enum Pending : unsigned {
+        pendingFrame = 1U,
+        pendingSize = 2U,
+        pendingMenu = 4U,
+        pendingIcon = 8U
+    };
+    unsigned pending_ = 0;
     std::map<UINT, TMenuItem*> commands_;
     std::vector<std::wstring> tipTexts_;
+    std::vector<ChildPeer*> waiting_;
     int borderStyle_ = bsSizeable;
     int borderIcons_ = biSystemMenu;
     int clientW_ = 0;

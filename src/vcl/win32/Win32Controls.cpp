@@ -8,45 +8,119 @@ namespace vcl::win32 {
 
 namespace {
 
-// What a child window does for every kind: place, show, font, focus, repaint.
+// What a child window does for every kind: place, show, font, text, focus, repaint. Its system
+// window is made with its form's, or at once if that one is there: until then the control keeps
+// its place, visibility, font, tab stop and text, and gives them to the window it is made with.
 template <class Base> class Child : public Base, public ChildPeer {
 public:
     Child(Window& parent, const wchar_t* windowClass, DWORD style, DWORD exStyle)
-        : hwnd_(CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | style, 0, 0, 0, 0,
-                                parent.Hwnd(),
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(parent.NextChildId())),
-                                GetModuleHandleW(nullptr), nullptr)) {
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(static_cast<ChildPeer*>(this)));
+        : parent_(parent), class_(windowClass), style_(style), exStyle_(exStyle) {
+        if (parent_.Made()) {
+            Child::MakeWindow();
+        } else {
+            parent_.Wait(*this);
+        }
     }
     ~Child() override {
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-        DestroyWindow(hwnd_);
+        parent_.Forget(*this);
+        if (hwnd_ != nullptr) {
+            SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+            DestroyWindow(hwnd_);
+        }
     }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
     Child(Child&&) = delete;
     Child& operator=(Child&&) = delete;
 
-    void SetBounds(const TRect& r) override {
-        MoveWindow(hwnd_, r.Left, r.Top, r.Width(), r.Height(), TRUE);
+    void MakeWindow() final {
+        // The form's window first, which makes those of the controls waiting for it, this one
+        // among them if it waits.
+        HWND parent = parent_.Hwnd();
+        if (hwnd_ != nullptr) {
+            return;
+        }
+        hwnd_ = CreateWindowExW(
+            exStyle_, class_, Wide(text_).c_str(),
+            WS_CHILD | style_ | (visible_ ? WS_VISIBLE : 0U) | (tabStop_ ? WS_TABSTOP : 0U),
+            bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height(), parent,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(parent_.NextChildId())),
+            GetModuleHandleW(nullptr), nullptr);
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(static_cast<ChildPeer*>(this)));
+        if (font_ != nullptr) {
+            SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        }
     }
-    void SetVisible(bool visible) override { ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE); }
+
+    void SetBounds(const TRect& r) override {
+        bounds_ = r;
+        if (hwnd_ != nullptr) {
+            MoveWindow(hwnd_, r.Left, r.Top, r.Width(), r.Height(), TRUE);
+        }
+    }
+    void SetVisible(bool visible) override {
+        visible_ = visible;
+        if (hwnd_ != nullptr) {
+            ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+        }
+    }
     void SetFont(const TFont& font) override {
-        SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(font)), TRUE);
+        font_ = FontOf(font);
+        if (hwnd_ != nullptr) {
+            SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+        }
     }
     void SetTabStop(bool tabStop) override {
-        const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
-        SetWindowLongPtrW(hwnd_, GWL_STYLE, tabStop ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP));
+        tabStop_ = tabStop;
+        if (hwnd_ != nullptr) {
+            const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+            SetWindowLongPtrW(hwnd_, GWL_STYLE,
+                              tabStop ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP));
+        }
     }
-    void SetFocus() override { ::SetFocus(hwnd_); }
-    [[nodiscard]] bool Focused() const override { return GetFocus() == hwnd_; }
-    void Invalidate() override { InvalidateRect(hwnd_, nullptr, TRUE); }
-    void Update() override { UpdateWindow(hwnd_); }
-    [[nodiscard]] void* Handle() const override { return hwnd_; }
+    void SetFocus() override { ::SetFocus(Hwnd()); }
+    [[nodiscard]] bool Focused() const override { return hwnd_ != nullptr && GetFocus() == hwnd_; }
+    void Invalidate() override {
+        if (hwnd_ != nullptr) {
+            InvalidateRect(hwnd_, nullptr, TRUE);
+        }
+    }
+    void Update() override {
+        if (hwnd_ != nullptr) {
+            UpdateWindow(hwnd_);
+        }
+    }
+    [[nodiscard]] void* Handle() override { return Hwnd(); }
 
 protected:
-    HWND hwnd_;
+    // The system's window, made (with its form's) if it is not yet.
+    HWND Hwnd() {
+        if (hwnd_ == nullptr) {
+            MakeWindow();
+        }
+        return hwnd_;
+    }
+    // The window's text: a button's caption, a list's name for screen readers.
+    void SetText(const String& text) {
+        text_ = text;
+        if (hwnd_ != nullptr) {
+            SetWindowTextW(hwnd_, Wide(text).c_str());
+        }
+    }
+    [[nodiscard]] const TRect& Bounds() const { return bounds_; }
+    HWND hwnd_ = nullptr;
+
+private:
+    Window& parent_;
+    const wchar_t* class_;
+    DWORD style_;
+    DWORD exStyle_;
+    TRect bounds_{};
+    bool visible_ = false;
+    bool tabStop_ = false;
+    HFONT font_ = nullptr;
+    String text_;
 };
 
 class ListBox : public Child<backend::ListBoxPeer> {
@@ -69,6 +143,9 @@ public:
 
     void SetItemHeight(int height) override {
         itemHeight_ = height;
+        if (hwnd_ == nullptr) {
+            return; // its rows will be measured as they come
+        }
         const auto count = static_cast<int>(SendMessageW(hwnd_, LB_GETCOUNT, 0, 0));
         for (int i = 0; i < count; ++i) {
             SendMessageW(hwnd_, LB_SETITEMHEIGHT, static_cast<WPARAM>(i), height);
@@ -79,33 +156,47 @@ public:
             DeleteObject(brush_);
         }
         brush_ = CreateSolidBrush(rgb);
-        InvalidateRect(hwnd_, nullptr, TRUE);
+        Invalidate();
     }
     // The list keeps the rows' spoken texts, which the system gives to screen readers; the
-    // rows themselves are drawn from the layer's texts.
+    // rows themselves are drawn from the layer's texts. A list with rows has its window: until
+    // it is made, the list is empty, its first row shown is 0 and none is selected.
     void RowAdded(int index) override {
-        SendMessageW(hwnd_, LB_ADDSTRING, 0,
+        SendMessageW(Hwnd(), LB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(Wide(list_.ItemSpeech(index)).c_str()));
     }
-    void RowsCleared() override { SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0); }
-    // Its name for screen readers, as its window text: a list box shows none.
-    void AccessibleNameChanged() override {
-        SetWindowTextW(hwnd_, Wide(list_.AccessibleText()).c_str());
+    void RowsCleared() override {
+        if (hwnd_ != nullptr) {
+            SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
+        }
     }
+    // Its name for screen readers, as its window text: a list box shows none.
+    void AccessibleNameChanged() override { SetText(list_.AccessibleText()); }
     [[nodiscard]] int TopIndex() const override {
-        return static_cast<int>(SendMessageW(hwnd_, LB_GETTOPINDEX, 0, 0));
+        return hwnd_ != nullptr ? static_cast<int>(SendMessageW(hwnd_, LB_GETTOPINDEX, 0, 0)) : 0;
     }
     void SetTopIndex(int index) override {
-        SendMessageW(hwnd_, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, index)), 0);
+        if (hwnd_ != nullptr) {
+            SendMessageW(hwnd_, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, index)), 0);
+        }
     }
     [[nodiscard]] int ItemIndex() const override {
-        const auto i = static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0));
+        const auto i =
+            hwnd_ != nullptr ? static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0)) : LB_ERR;
         return i == LB_ERR ? -1 : i;
     }
     void SetItemIndex(int index) override {
-        SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        if (hwnd_ != nullptr) {
+            SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        }
     }
     [[nodiscard]] TSize RowArea() const override {
+        if (hwnd_ == nullptr) {
+            // Inside its sunken edge; an empty list has no scroll bar.
+            const TRect& b = Bounds();
+            return {std::max(0, b.Width() - 2 * GetSystemMetrics(SM_CXEDGE)),
+                    std::max(0, b.Height() - 2 * GetSystemMetrics(SM_CYEDGE))};
+        }
         RECT r{};
         GetClientRect(hwnd_, &r);
         return {r.right - r.left, r.bottom - r.top};
@@ -144,9 +235,7 @@ public:
     Button(TButton& button, Window& parent)
         : Child(parent, L"BUTTON", BS_PUSHBUTTON, 0), button_(button) {}
 
-    void SetCaption(const String& caption) override {
-        SetWindowTextW(hwnd_, Wide(caption).c_str());
-    }
+    void SetCaption(const String& caption) override { SetText(caption); }
     void Command(WORD code) override {
         if (code == BN_CLICKED) {
             button_.Click();

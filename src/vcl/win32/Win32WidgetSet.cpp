@@ -54,7 +54,7 @@ public:
     void Quit() override { PostQuitMessage(0); }
     void ProcessMessages() override;
     void RunModal(const std::function<bool()>& ended) override;
-    void WakeModal() override { PostMessageW(app_, WM_NULL, 0, 0); }
+    void WakeModal() override { PostMessageW(App(), WM_NULL, 0, 0); }
     void Post(std::function<void()> call) override;
     void After(int milliseconds, std::function<void()> call) override;
     void MessageBox(const String& title, const String& text, bool error) override;
@@ -76,6 +76,8 @@ private:
     static LRESULT CALLBACK AppProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     // Handles one message; false for the message that ends the loop.
     static bool Dispatch(MSG& msg);
+    // The program's own window, made when a call or a timer first needs it.
+    HWND App();
 
     HWND app_ = nullptr; // the program's own window, which runs calls and timers
     ::HDC measure_ = nullptr;
@@ -100,23 +102,31 @@ Win32WidgetSet::Win32WidgetSet() {
     form.lpszClassName = FormClass;
     RegisterClassExW(&form);
 
-    WNDCLASSEXW app{};
-    app.cbSize = sizeof(app);
-    app.lpfnWndProc = AppProcedure;
-    app.hInstance = instance;
-    app.lpszClassName = AppClass;
-    RegisterClassExW(&app);
-    app_ =
-        CreateWindowExW(0, AppClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
-
     measure_ = CreateCompatibleDC(nullptr);
 }
 
-Win32WidgetSet::~Win32WidgetSet() {
-    for (const auto& [id, call] : timers_) {
-        KillTimer(app_, id);
+HWND Win32WidgetSet::App() {
+    if (app_ == nullptr) {
+        const HINSTANCE instance = GetModuleHandleW(nullptr);
+        WNDCLASSEXW app{};
+        app.cbSize = sizeof(app);
+        app.lpfnWndProc = AppProcedure;
+        app.hInstance = instance;
+        app.lpszClassName = AppClass;
+        RegisterClassExW(&app);
+        app_ = CreateWindowExW(0, AppClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
+                               nullptr);
     }
-    DestroyWindow(app_);
+    return app_;
+}
+
+Win32WidgetSet::~Win32WidgetSet() {
+    if (app_ != nullptr) {
+        for (const auto& [id, call] : timers_) {
+            KillTimer(app_, id);
+        }
+        DestroyWindow(app_);
+    }
     DeleteDC(measure_);
     current = nullptr;
 }
@@ -196,7 +206,7 @@ LRESULT CALLBACK Win32WidgetSet::AppProcedure(HWND hwnd, UINT message, WPARAM wp
 
 void Win32WidgetSet::Post(std::function<void()> call) {
     auto* held = new std::function<void()>(std::move(call));
-    if (PostMessageW(app_, WM_FOLVANE_CALL, 0, reinterpret_cast<LPARAM>(held)) == 0) {
+    if (PostMessageW(App(), WM_FOLVANE_CALL, 0, reinterpret_cast<LPARAM>(held)) == 0) {
         delete held;
     }
 }
@@ -204,7 +214,7 @@ void Win32WidgetSet::Post(std::function<void()> call) {
 void Win32WidgetSet::After(int milliseconds, std::function<void()> call) {
     const UINT_PTR id = nextTimer_++;
     timers_[id] = std::move(call);
-    SetTimer(app_, id, static_cast<UINT>(std::max(milliseconds, 1)), nullptr);
+    SetTimer(App(), id, static_cast<UINT>(std::max(milliseconds, 1)), nullptr);
 }
 
 void Win32WidgetSet::MessageBox(const String& title, const String& text, bool error) {

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace vcl::win32 {
 
@@ -99,9 +100,29 @@ ChildPeer* ChildPeer::Of(HWND child) {
     return reinterpret_cast<ChildPeer*>(GetWindowLongPtrW(child, GWLP_USERDATA));
 }
 
-Window::Window(TForm& form) : form_(form) {
-    hwnd_ = CreateWindowExW(ExStyle(), FormClass, L"", Style(), 0, 0, 100, 100, nullptr, nullptr,
-                            GetModuleHandleW(nullptr), this);
+Window::Window(TForm& form) : form_(form) {}
+
+void Window::HandleNeeded() {
+    // The system's window is made when something first needs it (its first windowed control, its
+    // showing, its handle), with the frame, caption and size the description gave it by then.
+    if (hwnd_ != nullptr) {
+        return;
+    }
+    RECT r{0, 0, clientW_, clientH_};
+    AdjustWindowRectEx(&r, Style(), menu_ != nullptr ? TRUE : FALSE, ExStyle());
+    CreateWindowExW(ExStyle(), FormClass, Wide(caption_).c_str(), Style(), 0, 0, r.right - r.left,
+                    r.bottom - r.top, nullptr, menu_, GetModuleHandleW(nullptr), this);
+    // (the window procedure keeps the handle as the window is made, in WM_NCCREATE)
+    if (hwnd_ == nullptr) {
+        return;
+    }
+    pending_ &= ~(pendingFrame | pendingSize | pendingMenu);
+    if (menu_ != nullptr) {
+        Resize(); // a menu bar that wraps
+    }
+    for (ChildPeer* child : std::exchange(waiting_, {})) {
+        child->MakeWindow();
+    }
 }
 
 void Window::MakeTips() {
@@ -180,27 +201,37 @@ DWORD Window::ExStyle() const {
 }
 
 void Window::SetCaption(const String& caption) {
-    SetWindowTextW(hwnd_, Wide(caption).c_str());
+    caption_ = caption;
+    if (hwnd_ != nullptr) {
+        SetWindowTextW(hwnd_, Wide(caption).c_str());
+    }
 }
 
 void Window::SetClientSize(int width, int height) {
     clientW_ = width;
     clientH_ = height;
-    Resize();
+    pending_ |= pendingSize;
+    if (IsWindowVisible(hwnd_) != 0) {
+        Realise();
+    }
 }
 
 void Window::Resize() {
+    // The client area keeps its size: a frame of the style, then more for a menu bar that wraps
+    // onto more than one line. A window already of the size is not moved at all.
     RECT r{0, 0, clientW_, clientH_};
     AdjustWindowRectEx(&r, Style(), menu_ != nullptr ? TRUE : FALSE, ExStyle());
-    SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // A menu bar that wraps takes more than one line: the client area keeps its size.
+    RECT w{};
+    GetWindowRect(hwnd_, &w);
+    if (w.right - w.left != r.right - r.left || w.bottom - w.top != r.bottom - r.top) {
+        SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     RECT client{};
     GetClientRect(hwnd_, &client);
     const int dw = clientW_ - (client.right - client.left);
     const int dh = clientH_ - (client.bottom - client.top);
     if (dw != 0 || dh != 0) {
-        RECT w{};
         GetWindowRect(hwnd_, &w);
         SetWindowPos(hwnd_, nullptr, 0, 0, w.right - w.left + dw, w.bottom - w.top + dh,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -210,13 +241,43 @@ void Window::Resize() {
 void Window::SetFrame(int borderStyle, int borderIcons) {
     borderStyle_ = borderStyle;
     borderIcons_ = borderIcons;
-    SetWindowLongPtrW(
-        hwnd_, GWL_STYLE,
-        static_cast<LONG_PTR>(Style() | (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE)));
-    SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(ExStyle()));
-    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    Resize();
+    pending_ |= pendingFrame;
+    if (IsWindowVisible(hwnd_) != 0) {
+        Realise();
+    }
+}
+
+void Window::Realise() {
+    HandleNeeded();
+    if (hwnd_ == nullptr) {
+        return;
+    }
+    const unsigned pending = std::exchange(pending_, 0U);
+    if ((pending & pendingFrame) != 0) {
+        SetWindowLongPtrW(
+            hwnd_, GWL_STYLE,
+            static_cast<LONG_PTR>(Style() | (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE)));
+        SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(ExStyle()));
+    }
+    if ((pending & pendingMenu) != 0) {
+        ::SetMenu(hwnd_, menu_);
+    }
+    if ((pending & pendingIcon) != 0) {
+        HICON former = icon_;
+        icon_ = iconImage_.Empty() ? nullptr : IconOf(iconImage_);
+        SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+        SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+        if (former != nullptr) {
+            DestroyIcon(former);
+        }
+    }
+    if ((pending & (pendingFrame | pendingMenu)) != 0) {
+        SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    if ((pending & (pendingFrame | pendingSize | pendingMenu)) != 0) {
+        Resize();
+    }
 }
 
 namespace {
@@ -245,7 +306,10 @@ void AddItems(HMENU menu, TMenuItem* parent, std::map<UINT, TMenuItem*>& command
 } // namespace
 
 void Window::SetMenu(TMainMenu* menu) {
-    ::SetMenu(hwnd_, nullptr);
+    // The items get their handles at once; the bar goes on the window with the rest.
+    if (hwnd_ != nullptr && GetMenu(hwnd_) != nullptr) {
+        ::SetMenu(hwnd_, nullptr);
+    }
     if (menu_ != nullptr) {
         DestroyMenu(menu_);
         menu_ = nullptr;
@@ -255,18 +319,18 @@ void Window::SetMenu(TMainMenu* menu) {
         menu_ = CreateMenu();
         UINT next = 1;
         AddItems(menu_, menu->Items, commands_, next);
-        ::SetMenu(hwnd_, menu_);
     }
-    Resize();
+    pending_ |= pendingMenu;
+    if (IsWindowVisible(hwnd_) != 0) {
+        Realise();
+    }
 }
 
 void Window::SetIcon(const Bitmap& icon) {
-    HICON former = icon_;
-    icon_ = icon.Empty() ? nullptr : IconOf(icon);
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    if (former != nullptr) {
-        DestroyIcon(former);
+    iconImage_ = icon;
+    pending_ |= pendingIcon;
+    if (IsWindowVisible(hwnd_) != 0) {
+        Realise();
     }
 }
 
@@ -285,6 +349,7 @@ void Window::Place(bool centred, int left, int top) {
 }
 
 void Window::ShowNow(bool centred, int left, int top) {
+    Realise();
     if (IsWindowVisible(hwnd_) == 0) {
         // The other windows of the game belong to the main one: above it, without a button in
         // the task bar of their own.
@@ -306,7 +371,9 @@ void Window::Show(bool centred, int left, int top) {
 }
 
 void Window::Hide() {
-    ShowWindow(hwnd_, SW_HIDE);
+    if (hwnd_ != nullptr) {
+        ShowWindow(hwnd_, SW_HIDE);
+    }
 }
 
 bool Window::Visible() const {
@@ -314,6 +381,7 @@ bool Window::Visible() const {
 }
 
 void Window::BeginModal(bool centred, int left, int top) {
+    Realise();
     opener_ = GetActiveWindow();
     disabled_.clear();
     Others others{hwnd_, &disabled_};
@@ -333,7 +401,9 @@ void Window::EndModal() {
         }
     }
     disabled_.clear();
-    ShowWindow(hwnd_, SW_HIDE);
+    if (hwnd_ != nullptr) {
+        ShowWindow(hwnd_, SW_HIDE);
+    }
     if (opener_ != nullptr && IsWindow(opener_) != 0) {
         SetActiveWindow(opener_);
         SetForegroundWindow(opener_);
@@ -342,6 +412,9 @@ void Window::EndModal() {
 }
 
 void Window::Invalidate(const TRect& r) {
+    if (hwnd_ == nullptr) {
+        return; // (a null window would be every window of the screen)
+    }
     const RECT rc{r.Left, r.Top, r.Right, r.Bottom};
     InvalidateRect(hwnd_, &rc, FALSE);
 }
