@@ -21,7 +21,7 @@ public:
     [[nodiscard]] bool Focused() const override { return false; }
     void Invalidate() override {}
     void Update() override {}
-    [[nodiscard]] void* Handle() const override { return nullptr; }
+    [[nodiscard]] void* Handle() override { return nullptr; }
 };
 
 class NullList : public NullControl<ListBoxPeer> {
@@ -61,7 +61,7 @@ public:
     void Invalidate(const TRect& /*r*/) override {}
     void Update() override {}
     void HintsChanged() override {}
-    [[nodiscard]] void* Handle() const override { return nullptr; }
+    [[nodiscard]] void* Handle() override { return nullptr; }
 
 private:
     bool visible_ = false;
