@@ -476,3 +476,10 @@ accessibility_bus_up() {
 
 # a11y ARGS...: what tests/e2e/a11y.py says of the game's accessibility tree.
 a11y() { "$A11Y_PYTHON" "$(dirname "${BASH_SOURCE[0]}")/a11y.py" "$@"; }
+
+# find_about: the about window, shown, into ABOUT; about_gone: it is not shown.
+find_about() {
+  ABOUT=$(xdotool search --onlyvisible --name '^à propos de$' 2>/dev/null | head -n1)
+  [ -n "$ABOUT" ]
+}
+about_gone() { ! find_about; }

@@ -12,6 +12,11 @@
 
 namespace fenetres {
 
+// The selectors' three colours as a player sees them.
+inline const Couleur kJaune{255, 255, 128};
+inline const Couleur kRouge{255, 0, 0};
+inline const Couleur kBleu{0, 128, 255};
+
 // How many columns of a part of an image hold dark ink (text).
 int ColonnesEncrees(const Image& image, int x, int y, int w, int h);
 

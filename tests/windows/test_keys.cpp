@@ -12,9 +12,6 @@ using namespace vcl;
 
 namespace {
 
-const Couleur kJaune{255, 255, 128};
-const Couleur kRouge{255, 0, 0};
-const Couleur kBleu{0, 128, 255};
 const Couleur kDepart[] = {kJaune, kRouge, kBleu, kJaune};
 const Couleur kApres[] = {kRouge, kBleu, kJaune, kRouge}; // each one colour on
 

@@ -17,9 +17,6 @@ using namespace vcl;
 
 namespace {
 
-const Couleur kJaune{255, 255, 128};
-const Couleur kRouge{255, 0, 0};
-const Couleur kBleu{0, 128, 255};
 const Couleur kCouleurs[] = {kJaune, kRouge, kBleu};
 
 Point CentreSelecteur(int i) {

@@ -123,11 +123,6 @@ else
 fi
 
 # --- the about window -----------------------------------------------------------------------
-find_about() {
-  ABOUT=$(xdotool search --onlyvisible --name '^à propos de$' 2>/dev/null | head -n1)
-  [ -n "$ABOUT" ]
-}
-about_gone() { ! find_about; }
 keys F10 Right Right Return
 if wait_for "$E2E_TIMEOUT" find_about; then
   shot "$ABOUT"

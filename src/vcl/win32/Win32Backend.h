@@ -152,6 +152,7 @@ private:
     void MakeTips();
     void Resize();
     void HandleNeeded();
+    void Told(unsigned what);
     void Realise();
     void Place(bool centred, int left, int top);
     void ShowNow(bool centred, int left, int top);

@@ -210,10 +210,7 @@ void Window::SetCaption(const String& caption) {
 void Window::SetClientSize(int width, int height) {
     clientW_ = width;
     clientH_ = height;
-    pending_ |= pendingSize;
-    if (IsWindowVisible(hwnd_) != 0) {
-        Realise();
-    }
+    Told(pendingSize);
 }
 
 void Window::Resize() {
@@ -241,7 +238,12 @@ void Window::Resize() {
 void Window::SetFrame(int borderStyle, int borderIcons) {
     borderStyle_ = borderStyle;
     borderIcons_ = borderIcons;
-    pending_ |= pendingFrame;
+    Told(pendingFrame);
+}
+
+void Window::Told(unsigned what) {
+    // A shown window does it at once; a hidden one when it is next shown.
+    pending_ |= what;
     if (IsWindowVisible(hwnd_) != 0) {
         Realise();
     }
@@ -320,18 +322,12 @@ void Window::SetMenu(TMainMenu* menu) {
         UINT next = 1;
         AddItems(menu_, menu->Items, commands_, next);
     }
-    pending_ |= pendingMenu;
-    if (IsWindowVisible(hwnd_) != 0) {
-        Realise();
-    }
+    Told(pendingMenu);
 }
 
 void Window::SetIcon(const Bitmap& icon) {
     iconImage_ = icon;
-    pending_ |= pendingIcon;
-    if (IsWindowVisible(hwnd_) != 0) {
-        Realise();
-    }
+    Told(pendingIcon);
 }
 
 void Window::Place(bool centred, int left, int top) {
