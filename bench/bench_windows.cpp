@@ -261,7 +261,8 @@ int ShownColour(vcl::TShape* selector) {
             .toImage()
             .pixelColor(selector->Width / 2, selector->Height / 2);
     for (std::size_t i = 0; i < folvane::Couleurs.size(); ++i) {
-        if (shown == vcl::qt::ToQColor(folvane::Couleurs[i])) {
+        if (shown ==
+            vcl::qt::ToQColor(vcl::RgbOf(static_cast<vcl::TColor>(folvane::Couleurs[i])))) {
             return static_cast<int>(i);
         }
     }

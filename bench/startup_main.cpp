@@ -1,7 +1,7 @@
 // The measured game's entry: the game's own entry, with the start-up probe watching from the
 // moment the application object exists. Nothing is done before that object is made, as in the
 // game; then the very same WinMain runs, up to the first complete paint of the main window.
-#include "WinApi.h"
+#include "Entry.h"
 #include "startup_probe.h"
 
 int main(int argc, char* argv[]) {

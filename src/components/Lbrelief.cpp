@@ -1,6 +1,7 @@
 // The relief label: its settings, its painting and its registration for form descriptions.
 #include "Lbrelief.h"
 
+#include "Registry.h"
 #include "WinApi.h"
 
 #include <string_view>

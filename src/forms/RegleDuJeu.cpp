@@ -4,14 +4,6 @@
 #include <system_error>
 #include <vector>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#endif
-
 namespace folvane {
 
 namespace fs = std::filesystem;
@@ -53,47 +45,6 @@ std::optional<fs::path> TrouverRegle(const fs::path& dossierCourant, const fs::p
         }
     }
     return std::nullopt;
-}
-
-std::optional<fs::path> TrouverRegle() {
-    std::error_code erreur;
-    fs::path ici = fs::current_path(erreur);
-    if (erreur) {
-        ici.clear();
-    }
-    return TrouverRegle(ici, CheminExecutable());
-}
-
-fs::path CheminExecutable() {
-#ifdef _WIN32
-    // The buffer grows until the whole path fits (long paths go beyond MAX_PATH).
-    std::vector<wchar_t> tampon(MAX_PATH);
-    for (;;) {
-        const DWORD longueur =
-            GetModuleFileNameW(nullptr, tampon.data(), static_cast<DWORD>(tampon.size()));
-        if (longueur == 0) {
-            return {};
-        }
-        if (longueur < tampon.size()) {
-            return fs::path(std::wstring(tampon.data(), longueur));
-        }
-        tampon.resize(tampon.size() * 2);
-    }
-#elif defined(__linux__)
-    std::error_code erreur;
-    fs::path chemin = fs::read_symlink("/proc/self/exe", erreur);
-    if (erreur) {
-        return {};
-    }
-    return chemin;
-#else
-    return {};
-#endif
-}
-
-std::string EnUtf8(const fs::path& chemin) {
-    const std::u8string texte = chemin.u8string();
-    return {texte.begin(), texte.end()};
 }
 
 } // namespace folvane

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <string>
 
 namespace folvane {
 
@@ -21,14 +20,5 @@ inline constexpr const char8_t* DonneesDepuisExecutable = u8"../share/folvane";
 // Gives the absolute path of the first one found, or nothing.
 std::optional<std::filesystem::path> TrouverRegle(const std::filesystem::path& dossierCourant,
                                                   const std::filesystem::path& executable);
-
-// The same, from the process's current folder and its own executable.
-std::optional<std::filesystem::path> TrouverRegle();
-
-// The running program's executable, links resolved; empty when the system does not tell.
-std::filesystem::path CheminExecutable();
-
-// A path as UTF-8 text, the form the shell call takes on every system.
-std::string EnUtf8(const std::filesystem::path& chemin);
 
 } // namespace folvane

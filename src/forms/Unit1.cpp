@@ -7,6 +7,8 @@
 #include "Unit2.h"
 
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 using namespace vcl;
 
@@ -141,8 +143,13 @@ void TForm1::Nouvellepartie1Click(TObject* /*Sender*/) {
 void TForm1::Rgledujeu1Click(TObject* /*Sender*/) {
     // The document is looked for in the current folder, then where the game is installed, then
     // beside the program; found nowhere, nothing is opened and nothing said.
-    if (const auto regle = folvane::TrouverRegle()) {
-        ShellExecuteA(nullptr, "open", folvane::EnUtf8(*regle).c_str(), nullptr, nullptr,
+    std::error_code erreur;
+    std::filesystem::path ici = std::filesystem::current_path(erreur);
+    if (erreur) {
+        ici.clear();
+    }
+    if (const auto regle = folvane::TrouverRegle(ici, Utf8Path(Application->ExeName()))) {
+        ShellExecuteA(nullptr, "open", PathUtf8(*regle).c_str(), nullptr, nullptr,
                       SW_SHOWMAXIMIZED);
     }
 }

@@ -55,8 +55,6 @@ public:
 
     static constexpr const char* ClassName = "TForm1";
     static constexpr const char* Description = "Unit1.dfm";
-    // The rules document, opened from the current directory.
-    static constexpr const char* RegleDuJeu = "FOLVANE - Règle du jeu.pdf";
 
     // The game in progress, for whoever checks the window against it.
     [[nodiscard]] const folvane::JeuFolvane& Partie() const { return *this; }

@@ -1,13 +1,20 @@
 // What a back end gives the form layer: the native windows, the two windowed controls, the paint
 // device, the message loop, message boxes, resources and the few system services. One back end is
-// built into the program (src/vcl/qt or src/vcl/win32), chosen when the build is configured; the
-// rest of the layer, the forms and the rules see only this header.
+// built into the program (src/vcl/qt, src/vcl/win32, or src/vcl/null for the layer's own tests),
+// chosen when the build is configured; the rest of the layer, the forms and the rules see only
+// this header.
 //
-// Windowless controls (labels, pictures, shapes, bevels, the relief label) have no native object:
-// the layer paints them through the paint device onto their window's surface, and finds the one
-// under the mouse itself. A back end supplies the surface, not each control.
+// A back end makes native calls and nothing else: what a control does with a key or a click,
+// which control the mouse is on, what a hint says, is decided by the layer. Windowless controls
+// (labels, pictures, shapes, bevels, the relief label) have no native object: the layer paints
+// them through the paint device onto their window's surface, and finds the one under the mouse
+// itself. A back end supplies the surface, not each control.
+//
+// Colours cross this contract as Rgb, text as UTF-8, coordinates in the pixels of the window's
+// client area.
 #pragma once
 
+#include "Forms.h"
 #include "Graphics.h"
 
 #include <cstdint>
@@ -16,15 +23,7 @@
 #include <optional>
 #include <string>
 
-namespace vcl {
-
-class TForm;
-class TListBox;
-class TButton;
-class TMainMenu;
-class TControl;
-
-namespace backend {
+namespace vcl::backend {
 
 // The drawing of one paint under way. Coordinates are those of the control being painted.
 class PaintDevice {
@@ -41,21 +40,23 @@ public:
     virtual void BeginControl(const TRect& bounds) = 0;
     virtual void EndControl() = 0;
 
-    virtual void FillRect(const TRect& r, std::uint32_t rgb) = 0;
-    // How text is drawn over what lies under it: transparent, or opaque in `rgb`.
-    virtual void SetTextBackground(bool opaque, std::uint32_t rgb) = 0;
-    virtual void TextOut(int x, int y, const String& text, const TFont& font,
-                         std::uint32_t rgb) = 0;
-    virtual void TextRect(const TRect& r, const String& text, const TFont& font, std::uint32_t rgb,
+    virtual void FillRect(const TRect& r, Rgb color) = 0;
+    // How text is drawn over what lies under it: transparent, or opaque in `color`.
+    virtual void SetTextBackground(bool opaque, Rgb color) = 0;
+    // One line of text from its top-left corner.
+    virtual void TextAt(int x, int y, const String& text, const TFont& font, Rgb color) = 0;
+    // Text laid out in a rectangle as a label lays out its caption (TTextFlag).
+    virtual void TextRect(const TRect& r, const String& text, const TFont& font, Rgb color,
                           unsigned flags) = 0;
     // A figure in the box (right and bottom exclusive), filled when `fill` is given and outlined
     // with a pen of `penWidth` pixels when `pen` is given.
-    virtual void Ellipse(const TRect& box, std::optional<std::uint32_t> fill,
-                         std::optional<std::uint32_t> pen, int penWidth) = 0;
-    virtual void Rectangle(const TRect& box, std::optional<std::uint32_t> fill,
-                           std::optional<std::uint32_t> pen, int penWidth) = 0;
+    virtual void Ellipse(const TRect& box, std::optional<Rgb> fill, std::optional<Rgb> pen,
+                         int penWidth) = 0;
+    virtual void Rectangle(const TRect& box, std::optional<Rgb> fill, std::optional<Rgb> pen,
+                           int penWidth) = 0;
     // The dotted frame that inverts what is under it, so drawing it twice takes it away.
     virtual void DrawFocusRect(const TRect& r) = 0;
+    // A picture from its top-left corner; its left-out pixels leave what lies under them.
     virtual void DrawBitmap(int x, int y, const Bitmap& bitmap) = 0;
 };
 
@@ -78,9 +79,10 @@ public:
     virtual void Invalidate() = 0;
     // Paints at once what waits to be painted.
     virtual void Update() = 0;
-    // What a screen reader is told this control is.
-    virtual void AccessibleNameChanged() {}
-    // The native object (a QWidget*, an HWND), for the layer's own tests; made if it is not yet.
+    // What a screen reader calls the control changed (TControl::AccessibleText).
+    virtual void AccessibleNameChanged() = 0;
+    // The native object (a QWidget*, an HWND), made if it is not yet: for the back end's own
+    // code that reaches one native object from another, and for the tests' seam.
     [[nodiscard]] virtual void* Handle() = 0;
 };
 
@@ -88,7 +90,7 @@ class ListBoxPeer : public ControlPeer {
 public:
     virtual void SetItemHeight(int height) = 0;
     // The colour below the last row.
-    virtual void SetColor(std::uint32_t rgb) = 0;
+    virtual void SetColor(Rgb color) = 0;
     // The list's rows changed: one added at the end, or all of them removed.
     virtual void RowAdded(int index) = 0;
     virtual void RowsCleared() = 0;
@@ -117,8 +119,8 @@ public:
 
     virtual void SetCaption(const String& caption) = 0;
     virtual void SetClientSize(int width, int height) = 0;
-    // Frame and caption buttons from the form's border style and icons (see Forms.h).
-    virtual void SetFrame(int borderStyle, int borderIcons) = 0;
+    // Frame and caption buttons from the form's border style and icons.
+    virtual void SetFrame(TFormBorderStyle borderStyle, TBorderIcons borderIcons) = 0;
     // Builds the menu bar from the menu's items; null takes it away.
     virtual void SetMenu(TMainMenu* menu) = 0;
     virtual void SetIcon(const Bitmap& icon) = 0;
@@ -133,11 +135,10 @@ public:
     // Part of the client surface to paint again; Update paints what waits, at once.
     virtual void Invalidate(const TRect& r) = 0;
     virtual void Update() = 0;
-    // The hints of the windowless controls changed (text, place or whether they are shown).
-    virtual void HintsChanged() = 0;
     // A windowless control's name or state for screen readers changed.
-    virtual void AccessibleChanged(TControl* /*control*/) {}
-    // The native window, brought up to date with all it was told.
+    virtual void AccessibleChanged(TControl* control) = 0;
+    // The native window, brought up to date with all it was told: for the back end's own code
+    // and for the tests' seam.
     [[nodiscard]] virtual void* Handle() = 0;
 };
 
@@ -151,12 +152,13 @@ public:
     WidgetSet& operator=(WidgetSet&&) = delete;
     virtual ~WidgetSet() = default;
 
-    // The program's name and version, for the desktop.
-    virtual void Initialize(const String& name, const String& version) = 0;
-
     virtual std::unique_ptr<WindowPeer> CreateWindowPeer(TForm& form) = 0;
     virtual std::unique_ptr<ListBoxPeer> CreateListBox(TListBox& list, WindowPeer& parent) = 0;
     virtual std::unique_ptr<ButtonPeer> CreateButton(TButton& button, WindowPeer& parent) = 0;
+
+    // The language of what the toolkit says and draws itself (a scroll bar's menu, the names of
+    // actions a screen reader reads), as "fr_FR".
+    virtual void SetLanguage(const String& locale) = 0;
 
     // The message loop, until Quit.
     virtual void Run() = 0;
@@ -168,11 +170,9 @@ public:
     virtual void WakeModal() = 0;
     // Runs `call` from the message loop, once what is under way has returned.
     virtual void Post(std::function<void()> call) = 0;
-    // Runs `call` from the message loop after `milliseconds`.
-    virtual void After(int milliseconds, std::function<void()> call) = 0;
 
     // A modal box with one OK button; `error` gives it the error sign.
-    virtual void MessageBox(const String& title, const String& text, bool error) = 0;
+    virtual void ShowMessageBox(const String& title, const String& text, bool error) = 0;
 
     // A file carried inside the program ("forms/Unit1.dfm", "resources/titre.png").
     virtual std::optional<std::string> Resource(const String& name) = 0;
@@ -186,13 +186,16 @@ public:
     virtual TSize TextExtent(const TFont& font, const String& text) = 0;
     // A caption laid out as a label lays it out (TTextFlag), wrapped at `width` with tfWordBreak.
     virtual TSize TextBlock(const TFont& font, const String& text, int width, unsigned flags) = 0;
-    virtual std::uint32_t SystemColor(int index) = 0;
+    virtual Rgb SystemColor(SystemColorIndex index) = 0;
 
     virtual std::uint32_t TickCount() = 0;
     virtual void Sleep(std::uint32_t milliseconds) = 0;
-    // Hands a file (an absolute path) or a link to the desktop's program for it, without
-    // waiting; false when nothing took it.
-    virtual bool Open(const String& target, bool isFile, int show) = 0;
+    // Hands a document (the absolute path of a file) or a link ("mailto:...", told apart by
+    // IsLink) to the desktop's program for it, without waiting. `show` (SW_SHOWNORMAL,
+    // SW_SHOWMAXIMIZED) is how that program's window comes up where the system lets a program
+    // ask for it: the Windows shell does, the Linux desktops' opener does not. False when
+    // nothing took it.
+    virtual bool Open(const String& target, int show) = 0;
 };
 
 // Each back end defines this: the toolkit for this process, from its arguments. A toolkit that
@@ -202,5 +205,4 @@ std::unique_ptr<WidgetSet> MakeWidgetSet(int& argc, char** argv);
 // The widget set of the running application; throws when there is none.
 WidgetSet& Current();
 
-} // namespace backend
-} // namespace vcl
+} // namespace vcl::backend

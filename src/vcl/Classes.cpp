@@ -1,11 +1,9 @@
-// Components and their ownership, description values, and the class registry.
+// Components and their ownership, file names and the text helpers.
 #include "Classes.h"
 
 #include <algorithm>
 
 namespace vcl {
-
-void RegisterStandardClasses(); // Registration.cpp
 
 TComponent::TComponent(TComponent* AOwner) : owner_(AOwner) {
     if (owner_ != nullptr) {
@@ -60,9 +58,7 @@ String PathUtf8(const std::filesystem::path& path) {
 
 // ---- texts in messages ----
 
-namespace {
-constexpr std::size_t MaxShown = 60; // bytes of a word quoted in a message
-} // namespace
+namespace {} // namespace
 
 // The length of the well-formed UTF-8 character at s[i], or 0 when the bytes there are not one.
 std::size_t Utf8Length(std::string_view s, std::size_t i) {
@@ -105,7 +101,7 @@ std::size_t Utf8Length(std::string_view s, std::size_t i) {
 String ShownInMessage(std::string_view word) {
     String out;
     std::size_t i = 0;
-    while (i < word.size() && out.size() < MaxShown) {
+    while (i < word.size() && out.size() < MaxShownInMessage) {
         const auto b = static_cast<unsigned char>(word[i]);
         const std::size_t n = Utf8Length(word, i);
         if (b < 0x20 || b == 0x7F) {
@@ -126,178 +122,6 @@ String ShownInMessage(std::string_view word) {
         out += "...";
     }
     return out;
-}
-
-// ---- values ----
-
-String DfmValue::Describe() const {
-    switch (kind) {
-    case Kind::Integer:
-        return text.empty() ? std::to_string(integer) : text;
-    case Kind::String:
-        return "'" + ShownInMessage(text) + "'";
-    case Kind::Ident:
-        return ShownInMessage(text);
-    case Kind::Set: {
-        String s = "[";
-        for (std::size_t i = 0; i < set.size() && s.size() < MaxShown; ++i) {
-            s += (i > 0 ? ", " : "") + ShownInMessage(set[i]);
-        }
-        return s + "]";
-    }
-    }
-    return {};
-}
-
-int DfmValue::Int() const {
-    if (kind != Kind::Integer) {
-        throw EBadValue("an integer is expected, not " + Describe());
-    }
-    if (integer < INT32_MIN || integer > INT32_MAX) {
-        throw EBadValue("integer out of range: " + Describe());
-    }
-    return static_cast<int>(integer);
-}
-
-int DfmValue::IntIn(int low, int high) const {
-    if (kind != Kind::Integer) {
-        throw EBadValue("an integer is expected, not " + Describe());
-    }
-    if (integer < low || integer > high) {
-        throw EBadValue(Describe() + " is out of range " + std::to_string(low) + ".." +
-                        std::to_string(high));
-    }
-    return static_cast<int>(integer);
-}
-
-bool DfmValue::Bool() const {
-    if (kind == Kind::Ident && (text == "True" || text == "False")) {
-        return text == "True";
-    }
-    throw EBadValue("True or False is expected, not " + Describe());
-}
-
-const String& DfmValue::Str() const {
-    if (kind != Kind::String) {
-        throw EBadValue("a string is expected, not " + Describe());
-    }
-    return text;
-}
-
-const String& DfmValue::Ident() const {
-    if (kind != Kind::Ident) {
-        throw EBadValue("an identifier is expected, not " + Describe());
-    }
-    return text;
-}
-
-const std::vector<String>& DfmValue::Set() const {
-    if (kind != Kind::Set) {
-        throw EBadValue("a set is expected, not " + Describe());
-    }
-    return set;
-}
-
-int DfmValue::Enum(std::initializer_list<std::pair<std::string_view, int>> table) const {
-    const String& name = Ident();
-    for (const auto& [ident, value] : table) {
-        if (ident == name) {
-            return value;
-        }
-    }
-    throw EBadValue("unknown value " + name);
-}
-
-// ---- registry ----
-
-namespace {
-struct Registry {
-    std::map<String, std::unique_ptr<ClassInfo>, std::less<>> classes;
-    std::map<String, std::vector<const ClassInfo*>, std::less<>> palette;
-};
-
-Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
-}
-
-void EnsureStandardClasses() {
-    static const bool done = [] {
-        RegisterStandardClasses();
-        return true;
-    }();
-    (void)done;
-}
-} // namespace
-
-const PropertySetter* ClassInfo::FindProperty(std::string_view p) const {
-    for (const ClassInfo* c = this; c != nullptr; c = c->parent) {
-        auto it = c->properties.find(p);
-        if (it != c->properties.end()) {
-            return &it->second;
-        }
-    }
-    return nullptr;
-}
-
-const EventSetter* ClassInfo::FindEvent(std::string_view e) const {
-    for (const ClassInfo* c = this; c != nullptr; c = c->parent) {
-        auto it = c->events.find(e);
-        if (it != c->events.end()) {
-            return &it->second;
-        }
-    }
-    return nullptr;
-}
-
-bool ClassInfo::InheritsFrom(std::string_view ancestor) const {
-    for (const ClassInfo* c = this; c != nullptr; c = c->parent) {
-        if (c->name == ancestor) {
-            return true;
-        }
-    }
-    return false;
-}
-
-ClassInfo& RegisterClassInfo(const String& name, const String& parent) {
-    Registry& r = TheRegistry();
-    auto& slot = r.classes[name];
-    if (!slot) {
-        slot = std::make_unique<ClassInfo>();
-        slot->name = name;
-    }
-    if (!parent.empty()) {
-        auto it = r.classes.find(parent);
-        if (it == r.classes.end()) {
-            throw Exception("class " + name + " derives from the unregistered class " + parent);
-        }
-        slot->parent = it->second.get();
-    }
-    return *slot;
-}
-
-const ClassInfo* FindClass(std::string_view name) {
-    EnsureStandardClasses();
-    Registry& r = TheRegistry();
-    auto it = r.classes.find(name);
-    return it == r.classes.end() ? nullptr : it->second.get();
-}
-
-void RegisterComponents(const String& page, std::initializer_list<const ClassInfo*> classes) {
-    EnsureStandardClasses();
-    auto& list = TheRegistry().palette[page];
-    for (const ClassInfo* c : classes) {
-        if (std::find(list.begin(), list.end(), c) == list.end()) {
-            list.push_back(c);
-        }
-    }
-}
-
-std::vector<const ClassInfo*> PaletteClasses(std::string_view page) {
-    EnsureStandardClasses();
-    auto& palette = TheRegistry().palette;
-    auto it = palette.find(page);
-    return it == palette.end() ? std::vector<const ClassInfo*>{} : it->second;
 }
 
 } // namespace vcl

@@ -1,8 +1,7 @@
 // The layer's object model: components with an owner, a name and a Tag, properties, item lists,
-// and the class registry through which form descriptions create controls by class name.
+// file names and the text helpers every part uses.
 #pragma once
 
-#include <any>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -61,6 +60,23 @@ private:
     std::function<void(T)> write_;
 };
 
+// A property that can be read and not written, such as the number of a list's items.
+template <class T> class ReadOnly {
+public:
+    explicit ReadOnly(std::function<T()> read) : read_(std::move(read)) {}
+    ReadOnly(const ReadOnly&) = delete;
+    ReadOnly(ReadOnly&&) = delete;
+    ReadOnly& operator=(const ReadOnly&) = delete;
+    ReadOnly& operator=(ReadOnly&&) = delete;
+    ~ReadOnly() = default;
+
+    operator T() const { return read_(); }
+    T operator()() const { return read_(); }
+
+private:
+    std::function<T()> read_;
+};
+
 class TObject {
 public:
     TObject() = default;
@@ -97,8 +113,8 @@ public:
     void DestroyComponents();
 
     // The registered class this object was created as ("TLabel"...), or null.
-    [[nodiscard]] const ClassInfo* Classe() const { return classe_; }
-    void SetClasse(const ClassInfo* classe) { classe_ = classe; }
+    [[nodiscard]] const ClassInfo* Class() const { return class_; }
+    void SetClass(const ClassInfo* info) { class_ = info; }
 
     // The handler that a description bound to one of this component's events ("OnClick" ->
     // "Image1Click"), as the form designer lists it; empty when none is bound.
@@ -122,7 +138,7 @@ private:
     String name_;
     int tag_ = 0;
     std::vector<TComponent*> components_;
-    const ClassInfo* classe_ = nullptr;
+    const ClassInfo* class_ = nullptr;
     bool loading_ = false;
     std::map<String, String, std::less<>> bindings_;
 };
@@ -133,6 +149,8 @@ String PathUtf8(const std::filesystem::path& path);
 
 // The length of the well-formed UTF-8 character at s[i], or 0 when the bytes there are not one.
 std::size_t Utf8Length(std::string_view s, std::size_t i);
+// The bytes of a word that an error message quotes, at most.
+inline constexpr std::size_t MaxShownInMessage = 60;
 // A word as an error message shows it: what is text stays as it is, a byte that is not text
 // shows its value (#0 for a control character, $FF for a byte that starts no character), and a
 // long word is cut.
@@ -153,123 +171,18 @@ public:
     [[nodiscard]] virtual int GetCount() const = 0;
     [[nodiscard]] virtual const String& Get(int index) const = 0;
 
-    Property<int> Count{[this] { return GetCount(); }, [](int /*unused*/) {}};
+    ReadOnly<int> Count{[this] { return GetCount(); }};
 
     // Items->Strings[i], as the original writes it; out of range throws.
-    class Indexeur {
+    class Indexer {
     public:
-        explicit Indexeur(const TStrings& s) : s_(s) {}
+        explicit Indexer(const TStrings& s) : s_(s) {}
         const String& operator[](int i) const { return s_.Get(i); }
 
     private:
         const TStrings& s_;
     };
-    Indexeur Strings{*this};
+    Indexer Strings{*this};
 };
-
-// ---- values read from a form description ----
-
-struct DfmValue {
-    enum class Kind { Integer, String, Ident, Set };
-    Kind kind = Kind::Integer;
-    std::int64_t integer = 0;
-    String text; // the string, the identifier, or the number as written
-    std::vector<String> set;
-    int line = 0;
-
-    // Conversions that throw a plain message; the reader adds the description and the line.
-    [[nodiscard]] int Int() const;
-    // An integer within [low, high]; anything else names the range.
-    [[nodiscard]] int IntIn(int low, int high) const;
-    [[nodiscard]] bool Bool() const;
-    [[nodiscard]] const String& Str() const;
-    [[nodiscard]] const String& Ident() const;
-    [[nodiscard]] const std::vector<String>& Set() const;
-    // An identifier out of a fixed table, e.g. bsToolWindow.
-    [[nodiscard]] int Enum(std::initializer_list<std::pair<std::string_view, int>> table) const;
-    [[nodiscard]] String Describe() const; // how the value was written, for messages
-};
-
-// Raised by a property setter for a value it cannot take.
-class EBadValue : public Exception {
-public:
-    using Exception::Exception;
-};
-
-// What the reader passes to setters that name another component of the description.
-struct DfmContext {
-    // Runs once the whole description is read (references to controls declared later).
-    std::function<void(int line, String name, std::function<void(TComponent*)>)> reference;
-};
-
-using PropertySetter = std::function<void(TComponent&, const DfmValue&, DfmContext&)>;
-// Binds an event to a published handler; false when the handler's signature does not fit.
-using EventSetter = std::function<bool(TComponent&, const std::any& handler)>;
-
-// A class that form descriptions can create by name, with the properties and events it takes.
-struct ClassInfo {
-    String name;
-    const ClassInfo* parent = nullptr;
-    std::function<TComponent*(TComponent* owner)> create; // null for abstract classes
-    std::map<String, PropertySetter, std::less<>> properties;
-    std::map<String, EventSetter, std::less<>> events;
-
-    [[nodiscard]] const PropertySetter* FindProperty(std::string_view p) const;
-    [[nodiscard]] const EventSetter* FindEvent(std::string_view e) const;
-    [[nodiscard]] bool InheritsFrom(std::string_view ancestor) const;
-};
-
-// The registry of classes, filled with the layer's controls on first use.
-const ClassInfo* FindClass(std::string_view name);
-ClassInfo& RegisterClassInfo(const String& name, const String& parent);
-
-// Registers a creatable class; the typed helpers below fill its properties and events.
-template <class T> class ClassBuilder {
-public:
-    ClassBuilder(const String& name, const String& parent, bool creatable = true)
-        : info_(RegisterClassInfo(name, parent)) {
-        if constexpr (!std::is_abstract_v<T>) {
-            if (creatable) {
-                info_.create = [](TComponent* owner) -> TComponent* { return new T(owner); };
-            }
-        }
-    }
-    ClassBuilder& Prop(const String& name, std::function<void(T&, const DfmValue&)> set) {
-        info_.properties[name] = [set = std::move(set)](TComponent& c, const DfmValue& v,
-                                                        DfmContext& /*ctx*/) {
-            set(static_cast<T&>(c), v);
-        };
-        return *this;
-    }
-    ClassBuilder& PropCtx(const String& name,
-                          std::function<void(T&, const DfmValue&, DfmContext&)> set) {
-        info_.properties[name] = [set = std::move(set)](TComponent& c, const DfmValue& v,
-                                                        DfmContext& ctx) {
-            set(static_cast<T&>(c), v, ctx);
-        };
-        return *this;
-    }
-    // An event whose handler type is E (a std::function); a handler of another signature
-    // does not bind.
-    template <class E> ClassBuilder& Event(const String& name, E T::*field) {
-        info_.events[name] = [field](TComponent& c, const std::any& h) {
-            const E* handler = std::any_cast<E>(&h);
-            if (handler == nullptr) {
-                return false;
-            }
-            static_cast<T&>(c).*field = *handler;
-            return true;
-        };
-        return *this;
-    }
-    [[nodiscard]] ClassInfo& Info() const { return info_; }
-
-private:
-    ClassInfo& info_;
-};
-
-// The component palette: page name -> classes registered on it.
-void RegisterComponents(const String& page, std::initializer_list<const ClassInfo*> classes);
-[[nodiscard]] std::vector<const ClassInfo*> PaletteClasses(std::string_view page);
 
 } // namespace vcl

@@ -52,7 +52,6 @@ void TControl::SetParent(TWinControl* parent) {
         ParentChanged();
         Invalidate();
     }
-    HintChanged();
 }
 
 void TControl::ParentChanged() {
@@ -76,12 +75,6 @@ bool TControl::HintShown() const {
         decides = decides->parent_;
     }
     return decides->showHint_;
-}
-
-void TControl::HintChanged() {
-    if (TForm* form = ParentForm(); form != nullptr && form != this) {
-        form->ControlHintsChanged();
-    }
 }
 
 void TControl::SetAccessibleName(String v) {
@@ -109,7 +102,6 @@ void TControl::SetVisible(bool v) {
     }
     visible_ = v;
     VisibleChanged();
-    HintChanged();
 }
 
 void TControl::Refresh() {
@@ -198,7 +190,6 @@ void TGraphicControl::BoundsChanged(const TRect& former) {
     if (TForm* form = ParentForm(); form != nullptr && Visible()) {
         form->InvalidateSurface(former);
         form->InvalidateSurface(BoundsRect());
-        form->ControlHintsChanged();
     }
 }
 
@@ -207,7 +198,7 @@ void TGraphicControl::PaintOn(backend::PaintDevice& device) {
     canvas_.BeginPaint(&device);
     // An error in the painting ends this control's paint where it got to; it is shown once the
     // paint is over.
-    PaintGuard([this] { Paint(); });
+    SafeCall([this] { Paint(); });
     canvas_.EndPaint();
     device.EndControl();
 }

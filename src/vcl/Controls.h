@@ -71,22 +71,14 @@ public:
     Property<int> Top{[this] { return top_; }, [this](int v) { SetBounds(left_, v, w_, h_); }};
     Property<int> Width{[this] { return w_; }, [this](int v) { SetBounds(left_, top_, v, h_); }};
     Property<int> Height{[this] { return h_; }, [this](int v) { SetBounds(left_, top_, w_, v); }};
-    Property<String> Hint{[this] { return hint_; },
-                          [this](String v) {
-                              hint_ = std::move(v);
-                              HintChanged();
-                          }};
+    Property<String> Hint{[this] { return hint_; }, [this](String v) { hint_ = std::move(v); }};
     Property<bool> ShowHint{[this] { return showHint_; },
                             [this](bool v) {
                                 showHint_ = v;
                                 parentShowHint_ = false;
-                                HintChanged();
                             }};
     Property<bool> ParentShowHint{[this] { return parentShowHint_; },
-                                  [this](bool v) {
-                                      parentShowHint_ = v;
-                                      HintChanged();
-                                  }};
+                                  [this](bool v) { parentShowHint_ = v; }};
     Property<TCursor> Cursor{[this] { return cursor_; }, [this](TCursor v) { cursor_ = v; }};
     Property<bool> Visible{[this] { return visible_; }, [this](bool v) { SetVisible(v); }};
     Property<TColor> Color{[this] { return color_; },
@@ -142,7 +134,6 @@ protected:
     virtual void ColorChanged() { Invalidate(); }
     virtual void BoundsChanged(const TRect& /*former*/) {}
     virtual void VisibleChanged() { Invalidate(); }
-    void HintChanged();
     void AccessibleChanged();
 
     int left_ = 0;

@@ -18,12 +18,97 @@
 // anywhere unsound: numbers fit in 64 bits (each property then checks its own range), a string
 // holds at most MaxString bytes, objects nest at most MaxDepth deep, and the work is linear in
 // the size of the description.
+#include "Dfm.h"
+
 #include "Forms.h"
+#include "Registry.h"
 
 #include <cctype>
 #include <set>
 
 namespace vcl {
+
+// ---- the values, as the property setters take them ----
+
+String DfmValue::Describe() const {
+    switch (kind) {
+    case Kind::Integer:
+        return text.empty() ? std::to_string(integer) : text;
+    case Kind::String:
+        return "'" + ShownInMessage(text) + "'";
+    case Kind::Ident:
+        return ShownInMessage(text);
+    case Kind::Set: {
+        String s = "[";
+        for (std::size_t i = 0; i < set.size() && s.size() < MaxShownInMessage; ++i) {
+            s += (i > 0 ? ", " : "") + ShownInMessage(set[i]);
+        }
+        return s + "]";
+    }
+    }
+    return {};
+}
+
+int DfmValue::Int() const {
+    if (kind != Kind::Integer) {
+        throw EBadValue("an integer is expected, not " + Describe());
+    }
+    if (integer < INT32_MIN || integer > INT32_MAX) {
+        throw EBadValue("integer out of range: " + Describe());
+    }
+    return static_cast<int>(integer);
+}
+
+int DfmValue::IntIn(int low, int high) const {
+    if (kind != Kind::Integer) {
+        throw EBadValue("an integer is expected, not " + Describe());
+    }
+    if (integer < low || integer > high) {
+        throw EBadValue(Describe() + " is out of range " + std::to_string(low) + ".." +
+                        std::to_string(high));
+    }
+    return static_cast<int>(integer);
+}
+
+bool DfmValue::Bool() const {
+    if (kind == Kind::Ident && (text == "True" || text == "False")) {
+        return text == "True";
+    }
+    throw EBadValue("True or False is expected, not " + Describe());
+}
+
+const String& DfmValue::Str() const {
+    if (kind != Kind::String) {
+        throw EBadValue("a string is expected, not " + Describe());
+    }
+    return text;
+}
+
+const String& DfmValue::Ident() const {
+    if (kind != Kind::Ident) {
+        throw EBadValue("an identifier is expected, not " + Describe());
+    }
+    return text;
+}
+
+const std::vector<String>& DfmValue::Set() const {
+    if (kind != Kind::Set) {
+        throw EBadValue("a set is expected, not " + Describe());
+    }
+    return set;
+}
+
+int DfmValue::Enum(std::initializer_list<std::pair<std::string_view, int>> table) const {
+    const String& name = Ident();
+    for (const auto& [ident, value] : table) {
+        if (ident == name) {
+            return value;
+        }
+    }
+    throw EBadValue("unknown value " + name);
+}
+
+// ---- the reader ----
 
 namespace {
 
@@ -326,7 +411,7 @@ private:
             }
             component = &form_;
             form_.SetName(name);
-            form_.SetClasse(FindClass("TForm"));
+            form_.SetClass(FindClass("TForm"));
         } else {
             const ClassInfo* info = FindClass(className);
             if (info == nullptr) {
@@ -343,7 +428,7 @@ private:
             }
             std::unique_ptr<TComponent> made(info->create(&form_));
             made->SetName(name);
-            made->SetClasse(info);
+            made->SetClass(info);
             if (!parent->AdoptChild(made.get())) {
                 lexer_.Fail(classLine, "'" + name + "' (" + className + ") cannot be placed in '" +
                                            parent->Name() + "'");
@@ -432,7 +517,7 @@ private:
         const String property = ExpectIdent("a property");
         Expect("=");
         const DfmValue value = ReadValue();
-        const ClassInfo* info = component.Classe();
+        const ClassInfo* info = component.Class();
         if (const EventSetter* event = info->FindEvent(property); event != nullptr) {
             if (value.kind != DfmValue::Kind::Ident) {
                 lexer_.Fail(value.line, "a handler name expected for " + property + ", not " +

@@ -1,5 +1,5 @@
 // The program's main: the layer's entry, as the original platform's runtime calls WinMain.
-#include "WinApi.h"
+#include "Entry.h"
 
 int main(int argc, char* argv[]) {
     return vcl::RunWinMain(argc, argv);

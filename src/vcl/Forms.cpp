@@ -39,11 +39,6 @@ void SafeCall(const std::function<void()>& call) {
     }
 }
 
-void PaintGuard(const std::function<void()>& paint) {
-    // The same as any handler: the error is shown once the paint is over, never during it.
-    SafeCall(paint);
-}
-
 void RunCommand(TObject* /*sender*/, const std::function<void()>& command) {
     if (Application != nullptr) {
         Application->RunCommand(command);
@@ -163,10 +158,6 @@ void TForm::ColorChanged() {
     Invalidate();
 }
 
-void TForm::FontChanged() {
-    TWinControl::FontChanged();
-}
-
 void TForm::Show() {
     Visible = true;
 }
@@ -259,16 +250,12 @@ void TForm::UpdateSurface() {
     }
 }
 
-void TForm::ControlHintsChanged() {
-    window_->HintsChanged();
-}
-
 void TForm::ControlAccessibleChanged(TControl* control) {
     window_->AccessibleChanged(control);
 }
 
 void TForm::PaintSurface(backend::PaintDevice& device, const TRect& dirty) {
-    device.FillRect(dirty, ColorToRGB(Color));
+    device.FillRect(dirty, ColorToRgb(Color));
     // In creation order: a later control paints over an earlier one.
     for (int i = 0; i < ControlCount(); ++i) {
         auto* control = dynamic_cast<TGraphicControl*>(Controls(i));
@@ -323,8 +310,6 @@ void TForm::SurfaceMouse(MouseAction action, TMouseButton button, TShiftState sh
         }
         return;
     }
-    case MouseAction::Move:
-        return;
     }
 }
 
@@ -409,7 +394,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     }
     title_ = PathUtf8(Utf8Path(widgetSet_->ExecutablePath()).stem());
     if (title_.empty()) {
-        title_ = "folvane";
+        title_ = widgetSet_->VersionValue("InternalName");
     }
 }
 
@@ -419,8 +404,26 @@ TApplication::~TApplication() {
     Application = nullptr;
 }
 
+namespace {
+// The locale of a language of the version block (a Windows language identifier), or "".
+String LocaleOf(const String& language) {
+    static constexpr std::pair<std::string_view, std::string_view> locales[] = {
+        {"1036", "fr_FR"}, // French (France)
+        {"1033", "en_US"}, // English (United States)
+    };
+    for (const auto& [id, locale] : locales) {
+        if (id == language) {
+            return String(locale);
+        }
+    }
+    return {};
+}
+} // namespace
+
 void TApplication::Initialize() {
-    widgetSet_->Initialize(VersionInfo("ProductName"), VersionInfo("FileVersion"));
+    if (const String locale = LocaleOf(VersionInfo("Language")); !locale.empty()) {
+        widgetSet_->SetLanguage(locale);
+    }
 }
 
 String TApplication::VersionInfo(const String& key) const {
@@ -468,7 +471,7 @@ void TApplication::ShowException(const std::exception& e) {
     const String text = Sentence(e.what());
     std::fputs((title_ + ": " + text + "\n").c_str(), stderr);
     std::fflush(stderr);
-    widgetSet_->MessageBox(title_, text, true);
+    widgetSet_->ShowMessageBox(title_, text, true);
 }
 
 void TApplication::QueueException(const std::exception& e) {
@@ -489,7 +492,7 @@ void TApplication::ShowNextError() {
     showingError_ = true;
     while (!errors_.empty()) {
         const String text = errors_.front();
-        widgetSet_->MessageBox(title_, text, true);
+        widgetSet_->ShowMessageBox(title_, text, true);
         errors_.pop_front();
     }
     showingError_ = false;
@@ -523,7 +526,7 @@ TApplication::ModalLevel::~ModalLevel() {
 
 void ShowMessage(const String& text) {
     if (Application != nullptr) {
-        Application->WidgetSet().MessageBox(Application->Title, text, false);
+        Application->WidgetSet().ShowMessageBox(Application->Title, text, false);
     }
 }
 

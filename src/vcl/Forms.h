@@ -42,7 +42,7 @@ enum TPosition : std::uint8_t {
 };
 
 // What the window reports of the mouse on its surface.
-enum class MouseAction : std::uint8_t { Down, DoubleClick, Up, Move };
+enum class MouseAction : std::uint8_t { Down, DoubleClick, Up };
 
 // A window. Its controls, texts and settings come from its stored description, read when the
 // window is created: each control made by class name, bound to the published member of the
@@ -149,13 +149,11 @@ public:
     // ---- called by the controls ----
     void InvalidateSurface(const TRect& r);
     void UpdateSurface();
-    void ControlHintsChanged();
     void ControlAccessibleChanged(TControl* control);
 
 protected:
     void VisibleChanged() override;
     void ColorChanged() override;
-    void FontChanged() override;
 
 private:
     struct Member {
@@ -199,6 +197,8 @@ public:
     TApplication(TApplication&&) = delete;
     TApplication& operator=(TApplication&&) = delete;
 
+    // Readies the toolkit: what it says and draws itself speaks the language of the program's
+    // version block.
     void Initialize();
     // Creates a window owned by the application; the first one becomes the main window.
     template <class T> void CreateForm(T*& reference) {
@@ -273,8 +273,6 @@ extern TApplication* Application;
 void SafeCall(const std::function<void()>& call);
 // Runs a command handler through the application (see TApplication::RunCommand).
 void RunCommand(TObject* sender, const std::function<void()>& command);
-// Runs painting code: an exception ends it where it got to and is shown once the paint is over.
-void PaintGuard(const std::function<void()>& paint);
 
 // A modal box with the text, one OK button and the application's title as caption.
 void ShowMessage(const String& text);

@@ -40,11 +40,11 @@ constexpr std::pair<std::string_view, TColor> ColorNames[] = {
 };
 } // namespace
 
-std::uint32_t ColorToRGB(TColor color) {
+Rgb ColorToRgb(TColor color) {
     if (IsSystemColor(color)) {
-        return backend::Current().SystemColor(static_cast<int>(color & 0xFF));
+        return backend::Current().SystemColor(static_cast<SystemColorIndex>(color & 0xFF));
     }
-    return static_cast<std::uint32_t>(color) & 0x00FFFFFFU;
+    return RgbOf(color);
 }
 
 bool IdentToColor(std::string_view ident, TColor& color) {
@@ -57,56 +57,12 @@ bool IdentToColor(std::string_view ident, TColor& color) {
     return false;
 }
 
-TColor ColorValue(const DfmValue& v) {
-    if (v.kind == DfmValue::Kind::Integer) {
-        // A colour is 32 bits, written signed or not.
-        if (v.integer < INT32_MIN || v.integer > static_cast<std::int64_t>(UINT32_MAX)) {
-            throw EBadValue("colour out of range: " + v.Describe());
-        }
-        return static_cast<TColor>(static_cast<std::uint32_t>(v.integer));
-    }
-    TColor c = clBlack;
-    if (!IdentToColor(v.Ident(), c)) {
-        throw EBadValue("unknown colour " + v.Describe());
-    }
-    return c;
-}
-
-TFontStyles FontStyleValue(const DfmValue& v) {
-    static constexpr std::pair<std::string_view, TFontStyle> styles[] = {
-        {"fsBold", fsBold},
-        {"fsItalic", fsItalic},
-        {"fsUnderline", fsUnderline},
-        {"fsStrikeOut", fsStrikeOut}};
-    TFontStyles s = 0;
-    for (const String& e : v.Set()) {
-        const auto* style = std::find_if(std::begin(styles), std::end(styles),
-                                         [&e](const auto& entry) { return entry.first == e; });
-        if (style == std::end(styles)) {
-            throw EBadValue("unknown font style " + ShownInMessage(e));
-        }
-        s |= style->second;
-    }
-    return s;
-}
-
 // ---- rectangles ----
 
 TRect TRect::Intersect(const TRect& o) const {
     TRect r{std::max(Left, o.Left), std::max(Top, o.Top), std::min(Right, o.Right),
             std::min(Bottom, o.Bottom)};
     return r.Empty() ? TRect{} : r;
-}
-
-TRect TRect::Union(const TRect& o) const {
-    if (Empty()) {
-        return o;
-    }
-    if (o.Empty()) {
-        return *this;
-    }
-    return TRect{std::min(Left, o.Left), std::min(Top, o.Top), std::max(Right, o.Right),
-                 std::max(Bottom, o.Bottom)};
 }
 
 // ---- fonts and pens ----
@@ -158,7 +114,7 @@ void TCanvas::RealizeBrush() {
         bkMode_ = brush_.Style == bsSolid ? OPAQUE : TRANSPARENT;
         brushDirty_ = false;
         if (device_ != nullptr) {
-            device_->SetTextBackground(bkMode_ == OPAQUE, ColorToRGB(brush_.Color));
+            device_->SetTextBackground(bkMode_ == OPAQUE, ColorToRgb(brush_.Color));
         }
     }
 }
@@ -166,7 +122,7 @@ void TCanvas::RealizeBrush() {
 void TCanvas::SetBackgroundMode(int mode) {
     bkMode_ = mode;
     if (device_ != nullptr) {
-        device_->SetTextBackground(mode == OPAQUE, ColorToRGB(brush_.Color));
+        device_->SetTextBackground(mode == OPAQUE, ColorToRgb(brush_.Color));
     }
 }
 
@@ -176,7 +132,7 @@ void TCanvas::FillRect(const TRect& r) {
     }
     RealizeBrush();
     if (brush_.Style == bsSolid && !r.Empty()) {
-        device_->FillRect(r, ColorToRGB(brush_.Color));
+        device_->FillRect(r, ColorToRgb(brush_.Color));
     }
 }
 
@@ -185,7 +141,7 @@ void TCanvas::TextOut(int x, int y, const String& text) {
         return;
     }
     RealizeBrush();
-    device_->TextOut(x, y, text, font_, ColorToRGB(font_.Color));
+    device_->TextAt(x, y, text, font_, ColorToRgb(font_.Color));
 }
 
 void TCanvas::TextRect(const TRect& r, const String& text, unsigned flags) {
@@ -193,7 +149,7 @@ void TCanvas::TextRect(const TRect& r, const String& text, unsigned flags) {
         return;
     }
     RealizeBrush();
-    device_->TextRect(r, text, font_, ColorToRGB(font_.Color), flags);
+    device_->TextRect(r, text, font_, ColorToRgb(font_.Color), flags);
 }
 
 int TCanvas::TextWidth(const String& text) const {
@@ -205,13 +161,11 @@ int TCanvas::TextHeight(const String& text) const {
 }
 
 namespace {
-std::optional<std::uint32_t> BrushFill(const TBrush& brush) {
-    return brush.Style == bsSolid ? std::optional<std::uint32_t>(ColorToRGB(brush.Color))
-                                  : std::nullopt;
+std::optional<Rgb> BrushFill(const TBrush& brush) {
+    return brush.Style == bsSolid ? std::optional<Rgb>(ColorToRgb(brush.Color)) : std::nullopt;
 }
-std::optional<std::uint32_t> PenLine(const TPen& pen) {
-    return pen.Style == psClear ? std::nullopt
-                                : std::optional<std::uint32_t>(ColorToRGB(pen.Color));
+std::optional<Rgb> PenLine(const TPen& pen) {
+    return pen.Style == psClear ? std::nullopt : std::optional<Rgb>(ColorToRgb(pen.Color));
 }
 } // namespace
 
@@ -245,7 +199,7 @@ void TCanvas::Draw(int x, int y, const Bitmap& picture) {
     device_->DrawBitmap(x, y, picture);
 }
 
-int SetBkMode(HDC canvas, int mode) {
+int SetBkMode(CanvasHandle canvas, int mode) {
     if (canvas == nullptr) {
         return 0;
     }
@@ -264,7 +218,75 @@ bool TPicture::LoadFromResource(const String& name) {
         return false;
     }
     bitmap_ = std::move(decoded);
-    source_ = name;
+    return true;
+}
+
+// ---- bitmap files ----
+
+namespace {
+constexpr std::uint32_t kUncompressed = 0; // BI_RGB
+constexpr std::uint32_t kBitFields = 3;    // BI_BITFIELDS
+} // namespace
+
+std::uint32_t LittleEndian32(std::string_view b, std::size_t at) {
+    return at + 4 > b.size()
+               ? 0U
+               : static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+                     static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8U |
+                     static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16U |
+                     static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24U;
+}
+std::uint16_t LittleEndian16(std::string_view b, std::size_t at) {
+    return at + 2 > b.size()
+               ? std::uint16_t{0}
+               : static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
+                                            (static_cast<unsigned char>(b[at + 1]) << 8U));
+}
+bool DecodeBitmapFile(std::string_view bytes, Bitmap& out) {
+    // Blue, green, red (and alpha) a pixel, rows from the bottom or from the top.
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') {
+        return false;
+    }
+    const std::uint32_t offset = LittleEndian32(bytes, 10);
+    const auto width = static_cast<std::int32_t>(LittleEndian32(bytes, 18));
+    const auto height = static_cast<std::int32_t>(LittleEndian32(bytes, 22));
+    const std::uint16_t bits = LittleEndian16(bytes, 28);
+    const std::uint32_t compression = LittleEndian32(bytes, 30);
+    const bool bottomUp = height > 0;
+    const std::int32_t rows = bottomUp ? height : -height;
+    if (width <= 0 || rows <= 0 || width > 32767 || rows > 32767 || (bits != 32 && bits != 24) ||
+        (compression != kUncompressed && compression != kBitFields)) {
+        return false;
+    }
+    // Channels where a 32-bit picture is written with its masks: the usual ones only.
+    const std::uint32_t headerSize = LittleEndian32(bytes, 14);
+    if (compression == kBitFields &&
+        (headerSize < 56 || LittleEndian32(bytes, 54) != 0x00FF0000U ||
+         LittleEndian32(bytes, 58) != 0x0000FF00U || LittleEndian32(bytes, 62) != 0x000000FFU)) {
+        return false;
+    }
+    const std::size_t stride = (static_cast<std::size_t>(width) * bits / 8 + 3) / 4 * 4;
+    if (offset + stride * static_cast<std::size_t>(rows) > bytes.size()) {
+        return false;
+    }
+    out.width = width;
+    out.height = rows;
+    out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+    for (std::int32_t y = 0; y < rows; ++y) {
+        const std::size_t line =
+            offset + stride * static_cast<std::size_t>(bottomUp ? rows - 1 - y : y);
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::size_t at = line + static_cast<std::size_t>(x) * bits / 8;
+            const auto byte = [&bytes](std::size_t i) {
+                return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+            };
+            const std::uint32_t pixel =
+                bits == 32 ? LittleEndian32(bytes, at)
+                           : 0xFF000000U | byte(at + 2) << 16U | byte(at + 1) << 8U | byte(at);
+            out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x)] = pixel;
+        }
+    }
     return true;
 }
 

@@ -70,8 +70,23 @@ inline constexpr TColor clBtnHighlight = SystemColor(COLOR_BTNHIGHLIGHT);
 inline constexpr TColor cl3DDkShadow = SystemColor(COLOR_3DDKSHADOW);
 inline constexpr TColor cl3DLight = SystemColor(COLOR_3DLIGHT);
 
-// The 0x00BBGGRR value that a colour stands for on this screen (system colours resolved).
-std::uint32_t ColorToRGB(TColor color);
+// A colour as the screen shows it: red, green and blue, 0 to 255 each. The back ends take and
+// give colours in this form only; TColor stays in the layer, where descriptions and handlers use
+// it.
+struct Rgb {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+// What a colour stands for on this screen, system colours resolved by the back end.
+Rgb ColorToRgb(TColor color);
+// A colour's red, green and blue as the original's 0x00BBGGRR value.
+constexpr Rgb RgbOf(TColor color) {
+    const auto v = static_cast<std::uint32_t>(color);
+    return {static_cast<std::uint8_t>(v & 0xFFU), static_cast<std::uint8_t>((v >> 8) & 0xFFU),
+            static_cast<std::uint8_t>((v >> 16) & 0xFFU)};
+}
 // The colour named in a form description (clBtnFace, clBlue...), or false when unknown.
 bool IdentToColor(std::string_view ident, TColor& color);
 
@@ -96,7 +111,6 @@ struct TRect {
         return x >= Left && x < Right && y >= Top && y < Bottom;
     }
     [[nodiscard]] TRect Intersect(const TRect& o) const;
-    [[nodiscard]] TRect Union(const TRect& o) const;
     [[nodiscard]] TRect Offset(int dx, int dy) const {
         return TRect{Left + dx, Top + dy, Right + dx, Bottom + dy};
     }
@@ -148,9 +162,6 @@ public:
     [[nodiscard]] int PixelHeight() const { return height_; }
     [[nodiscard]] TFontStyles Styles() const { return style_; }
     [[nodiscard]] TColor TextColor() const { return color_; }
-    [[nodiscard]] bool SameFace(const TFont& o) const {
-        return name_ == o.name_ && height_ == o.height_ && style_ == o.style_;
-    }
 
     // The largest character height a font may be given, in pixels either way.
     static constexpr int MaxHeight = 1000;
@@ -215,38 +226,9 @@ private:
     TPenStyle style_ = psSolid;
 };
 
-// What a form description writes for a colour (clBtnFace, 8454143) and for a set of font
-// styles ([fsBold, fsItalic]); a value they cannot take raises EBadValue.
-TColor ColorValue(const DfmValue& v);
-TFontStyles FontStyleValue(const DfmValue& v);
-
-// The description properties of a font that `font` finds in a component, under a prefix:
-// "Font.Name", "Font.Height"... for a control's own font.
-template <class T>
-void FontProperties(ClassBuilder<T>& b, const String& prefix, TFont* (*font)(T&)) {
-    b.Prop(prefix + ".Name", [font](T& c, const DfmValue& v) { font(c)->Name = v.Str(); })
-        .Prop(prefix + ".Height",
-              [font](T& c, const DfmValue& v) {
-                  font(c)->Height = v.IntIn(-TFont::MaxHeight, TFont::MaxHeight);
-              })
-        .Prop(prefix + ".Size",
-              [font](T& c, const DfmValue& v) {
-                  font(c)->Size = v.IntIn(-TFont::MaxHeight * 3 / 4, TFont::MaxHeight * 3 / 4);
-              })
-        .Prop(prefix + ".Style",
-              [font](T& c, const DfmValue& v) { font(c)->Style = FontStyleValue(v); })
-        .Prop(prefix + ".Color",
-              [font](T& c, const DfmValue& v) { font(c)->Color = ColorValue(v); })
-        .Prop(prefix + ".Charset", [font](T& c, const DfmValue& v) {
-            font(c)->Charset = v.kind == DfmValue::Kind::Integer
-                                   ? v.IntIn(0, 255)
-                                   : v.Enum({{"ANSI_CHARSET", ANSI_CHARSET},
-                                             {"DEFAULT_CHARSET", DEFAULT_CHARSET}});
-        });
-}
-
-// The pixels of a picture: 0xAARRGGBB, rows from the top; a pixel is either opaque or left out
-// (alpha 0). The back end keeps its own copy for drawing beside it.
+// The pixels of a picture, each 0xAARRGGBB (the order of every picture and image of the game and
+// its tests), rows from the top; a pixel is either opaque or left out (alpha 0). The back end
+// keeps its own copy for drawing beside it.
 struct Bitmap {
     int width = 0;
     int height = 0;
@@ -260,6 +242,13 @@ struct Bitmap {
     }
 };
 
+// A bitmap file's pixels (24 or 32 bits a pixel, uncompressed or with the usual channel masks);
+// false when the bytes are not such a file.
+bool DecodeBitmapFile(std::string_view bytes, Bitmap& out);
+// A little-endian number in a file's bytes, 0 past their end.
+std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at);
+std::uint16_t LittleEndian16(std::string_view bytes, std::size_t at);
+
 // Text drawing flags for labels.
 enum TTextFlag : std::uint8_t {
     tfWordBreak = 1, // wrap at spaces within the rectangle's width
@@ -267,7 +256,8 @@ enum TTextFlag : std::uint8_t {
 };
 
 class TCanvas;
-using HDC = TCanvas*;
+// What the original's canvas hands to SetBkMode: the canvas itself here.
+using CanvasHandle = TCanvas*;
 
 // Drawing operations in the original's terms, over the paint device of the paint under way.
 class TCanvas : public TObject {
@@ -279,7 +269,7 @@ public:
     TPen* const Pen{&pen_};
     // What SetBkMode takes: the canvas itself. As on the original, taking the handle puts the
     // brush's text background in place, so a SetBkMode that follows holds until the brush changes.
-    [[nodiscard]] HDC Handle() {
+    [[nodiscard]] CanvasHandle Handle() {
         RealizeBrush();
         return this;
     }
@@ -325,11 +315,9 @@ public:
     [[nodiscard]] int Height() const { return bitmap_.height; }
     [[nodiscard]] bool Empty() const { return bitmap_.Empty(); }
     [[nodiscard]] const Bitmap& Image() const { return bitmap_; }
-    [[nodiscard]] const String& Source() const { return source_; }
 
 private:
     Bitmap bitmap_;
-    String source_;
 };
 
 } // namespace vcl

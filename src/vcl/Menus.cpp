@@ -1,6 +1,7 @@
 // Menu items and the menu bar they stand on.
 #include "Menus.h"
 
+#include "Dfm.h"
 #include "Forms.h"
 
 namespace vcl {

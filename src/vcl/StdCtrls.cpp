@@ -114,7 +114,7 @@ std::unique_ptr<backend::ControlPeer> TListBox::CreatePeer(backend::WindowPeer& 
 void TListBox::PeerCreated() {
     backend::ListBoxPeer* list = List();
     list->SetItemHeight(itemHeight_);
-    list->SetColor(ColorToRGB(Color));
+    list->SetColor(ColorToRgb(Color));
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
         list->RowAdded(i);
     }
@@ -125,7 +125,7 @@ void TListBox::PeerCreated() {
 
 void TListBox::ColorChanged() {
     if (List() != nullptr) {
-        List()->SetColor(ColorToRGB(Color));
+        List()->SetColor(ColorToRgb(Color));
     }
     Invalidate();
 }
@@ -218,7 +218,7 @@ void TListBox::DrawItem(backend::PaintDevice& device, int index, const TRect& re
         canvas_.Font->Color = clHighlightText;
     }
     TRect r = rect;
-    PaintGuard([&] {
+    SafeCall([&] {
         if (OnDrawItem && style_ != lbStandard) {
             OnDrawItem(this, index, r, state);
             return;
@@ -230,6 +230,58 @@ void TListBox::DrawItem(backend::PaintDevice& device, int index, const TRect& re
         }
     });
     canvas_.EndPaint();
+}
+
+bool TListBox::NavigationKey(WORD key) {
+    const int current = GetItemIndex();
+    auto step = [current](int delta) { return current < 0 ? 0 : current + delta; };
+    switch (key) {
+    case VK_UP:
+        MoveCurrent(step(-1));
+        return true;
+    case VK_DOWN:
+        MoveCurrent(step(1));
+        return true;
+    case VK_PRIOR:
+        MoveCurrent(step(-VisibleRows()));
+        return true;
+    case VK_NEXT:
+        MoveCurrent(step(VisibleRows()));
+        return true;
+    case VK_HOME:
+        MoveCurrent(0);
+        return true;
+    case VK_END:
+        MoveCurrent(static_cast<int>(rows_.size()) - 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TListBox::MoveCurrent(int target) {
+    const int count = static_cast<int>(rows_.size());
+    if (count == 0) {
+        return;
+    }
+    target = std::clamp(target, 0, count - 1);
+    SetItemIndex(target);
+    // The current row stays in view.
+    const int top = GetTopIndex();
+    if (target < top) {
+        SetTopIndex(target);
+    } else if (target >= top + VisibleRows()) {
+        SetTopIndex(target - VisibleRows() + 1);
+    }
+    Click();
+}
+
+void TListBox::RowPressed(int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) {
+        return;
+    }
+    SetItemIndex(row);
+    Click();
 }
 
 // ---- TButton ----

@@ -125,6 +125,13 @@ public:
     // Called by the native list: paints one row on the device.
     void DrawItem(backend::PaintDevice& device, int index, const TRect& rect,
                   TOwnerDrawState state);
+    // What the list does with a key and a press where the toolkit's list leaves it to the layer
+    // (on Windows the system's list box does the same by itself). The arrows, Page Up and Down,
+    // Home and End move the current row, kept in view, and click the list; false for a key the
+    // list does not take.
+    bool NavigationKey(WORD key);
+    // A press on a row: it becomes the current row, and the list is clicked.
+    void RowPressed(int row);
 
 protected:
     std::unique_ptr<backend::ControlPeer> CreatePeer(backend::WindowPeer& window) override;
@@ -141,6 +148,7 @@ private:
     void SetItemIndex(int v);
     void RowAdded();
     void RowsCleared();
+    void MoveCurrent(int target);
 
     std::unique_ptr<TStrings> items_;
     TCanvas canvas_;

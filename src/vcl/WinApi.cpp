@@ -39,8 +39,8 @@ constexpr int kFileNotFound = 2;
 constexpr int kNoAssociation = 31;
 constexpr int kDone = 42;
 
-// A link has a scheme of two letters or more ("mailto:"); anything else names a file (a drive
-// letter such as "C:" is one letter).
+} // namespace
+
 bool IsLink(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) != 0 ||
@@ -50,7 +50,6 @@ bool IsLink(std::string_view text) {
     return i >= 2 && i < text.size() && text[i] == ':' &&
            std::isalpha(static_cast<unsigned char>(text[0])) != 0;
 }
-} // namespace
 
 void SetOpener(Opener opener) {
     CurrentOpener() = std::move(opener);
@@ -85,8 +84,7 @@ HINSTANCE ShellExecuteA(HWND /*window*/, LPCSTR verb, LPCSTR target, LPCSTR /*pa
         handed = PathUtf8(fs::absolute(path, error).lexically_normal());
     }
     const Opener& opener = CurrentOpener();
-    const bool taken =
-        opener ? opener(handed, show) : backend::Current().Open(handed, isFile, show);
+    const bool taken = opener ? opener(handed, show) : backend::Current().Open(handed, show);
     return Result(taken ? kDone : kNoAssociation);
 }
 

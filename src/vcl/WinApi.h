@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace vcl {
 
@@ -23,7 +24,7 @@ void Sleep(DWORD milliseconds);
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
 // Sets how text is drawn over what lies under it; returns the former mode.
-int SetBkMode(HDC canvas, int mode);
+int SetBkMode(CanvasHandle canvas, int mode);
 
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
@@ -36,16 +37,16 @@ inline constexpr int SW_SHOWMAXIMIZED = 3;
 HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR target, LPCSTR parameters,
                         LPCSTR directory, int show);
 
+// Whether a target names a link ("mailto:...": a scheme of two letters or more) rather than a
+// file (a drive letter such as "C:" is one letter).
+bool IsLink(std::string_view target);
+
 // Where ShellExecuteA hands what it opens: the absolute path of a file that exists, or a link
 // ("mailto:..."). The default asks the desktop; tests put a recorder in its place. Returns
 // whether it was taken.
 using Opener = std::function<bool(const std::string& target, int show)>;
 void SetOpener(Opener opener);
 void ResetOpener();
-
-// Makes the application object from the process's arguments, runs `applicationMade` if given,
-// then the game's WinMain, and returns what it returns.
-int RunWinMain(int argc, char* argv[], const std::function<void()>& applicationMade = {});
 
 // Stops the program with the message when a precondition does not hold, in every build type.
 [[noreturn]] void AssertionFailed(const char* condition, const char* file, int line);
@@ -54,6 +55,3 @@ int RunWinMain(int argc, char* argv[], const std::function<void()>& applicationM
 
 #define VCL_ASSERT(condition)                                                                      \
     ((condition) ? static_cast<void>(0) : ::vcl::AssertionFailed(#condition, __FILE__, __LINE__))
-
-// The game's entry, as on the original platform; the layer's own main calls it.
-int WinMain(vcl::HINSTANCE instance, vcl::HINSTANCE previous, vcl::LPSTR commandLine, int show);

@@ -2,6 +2,7 @@
 // letter is light and which is dark, the face colour, what lies under the text, when it repaints,
 // its settings at creation, and its creation by a form description once registered.
 #include "Lbrelief.h"
+#include "Registry.h"
 
 #include "Forms.h"
 #include "Seam.h"
@@ -19,10 +20,10 @@
 
 namespace {
 
+using fenetres::Affichee;
 using fenetres::Couleur;
 using fenetres::Image;
 using fenetres::Proche;
-using fenetres::Rgb;
 using fenetres::Traiter;
 
 // What the window shows where the control lies: the control over its parent.
@@ -230,11 +231,11 @@ TEST_F(Relief, EachOuterLineOfTheLetterShowsTheCopiesOfOneOffset) {
     EXPECT_EQ(Etendue(img, {gauche, 0}, {0, 1}), (Intervalle{haut, bas - 1}));
     EXPECT_EQ(Etendue(img, {droite, 0}, {0, 1}), (Intervalle{haut + 1, bas}));
     // Down the middle: one light row, the face, one dark row.
-    EXPECT_TRUE(Proche(img.Pixel(c.x, haut), Rgb(Haut)));
+    EXPECT_TRUE(Proche(img.Pixel(c.x, haut), Affichee(Haut)));
     for (int y = haut + 1; y < bas; ++y) {
-        EXPECT_TRUE(Proche(img.Pixel(c.x, y), Rgb(Face))) << "row " << y;
+        EXPECT_TRUE(Proche(img.Pixel(c.x, y), Affichee(Face))) << "row " << y;
     }
-    EXPECT_TRUE(Proche(img.Pixel(c.x, bas), Rgb(Bas)));
+    EXPECT_TRUE(Proche(img.Pixel(c.x, bas), Affichee(Bas)));
 }
 
 TEST_F(Relief, NothingButTheTextIsPainted) {
@@ -244,7 +245,7 @@ TEST_F(Relief, NothingButTheTextIsPainted) {
     ASSERT_GT(e.haut, 2);
     for (const P p :
          {P{0, 0}, P{e.Centre().x, 1}, P{e.droite + 3, 4}, P{img.largeur - 1, img.hauteur - 1}}) {
-        EXPECT_TRUE(Proche(img.Pixel(p.x, p.y), Rgb(Fond), 0)) << p.x << "," << p.y;
+        EXPECT_TRUE(Proche(img.Pixel(p.x, p.y), Affichee(Fond), 0)) << p.x << "," << p.y;
     }
 }
 
@@ -267,7 +268,7 @@ TEST_F(Relief, ANewFontChangesTheFaceAndTheSizeAndIsCopied) {
         fonte.Height = -40;
         const Image img = Vu(*label);
         const Boite e = Encre(img);
-        EXPECT_TRUE(Proche(img.Pixel(e.Centre().x, e.Centre().y), Rgb(vcl::clFuchsia)));
+        EXPECT_TRUE(Proche(img.Pixel(e.Centre().x, e.Centre().y), Affichee(vcl::clFuchsia)));
         EXPECT_LT(e.Hauteur(), hauteurAvant);
         EXPECT_NE(label->get_fonte(), &fonte);
         EXPECT_EQ(label->get_fonte()->Color(), vcl::clFuchsia);
@@ -421,7 +422,7 @@ TEST(LabelReliefDescription, RegisteredOnPageLRAndCreatedLikeABuiltInControl) {
                              "Relief.dfm", "TFormRelief");
     TLabelRelief* label = form.LabelRelief1;
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->Classe(), classe);
+    EXPECT_EQ(label->Class(), classe);
     EXPECT_EQ(label->lrtexte(), "I");
     EXPECT_EQ(label->lrrelief(), creux);
     EXPECT_EQ(label->lrcolor_haut(), Haut);

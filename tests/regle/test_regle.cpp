@@ -222,26 +222,9 @@ TEST_F(Regle, TheViewerGetsAnAbsolutePathInUtf8FromRelativePlaces) {
     fs::current_path(avant);
     ASSERT_TRUE(trouve.has_value());
     // The name with its "è" (0xC3 0xA8), in a folder written without "." or "..".
-    EXPECT_EQ(folvane::EnUtf8(*trouve),
+    const std::u8string texte = trouve->u8string();
+    EXPECT_EQ(std::string(texte.begin(), texte.end()),
               racine_.string() + "/opt/folvane/share/folvane/FOLVANE - R\xC3\xA8gle du jeu.pdf");
-}
-
-// The game itself: the running program knows its own executable, and looks in the folder it is
-// started from.
-TEST_F(Regle, TheRunningProgramLooksFromItsFolderAndItsExecutable) {
-    const fs::path executable = folvane::CheminExecutable();
-    EXPECT_EQ(executable.filename(), "test_regle");
-    EXPECT_TRUE(fs::is_regular_file(executable));
-    EXPECT_TRUE(executable.is_absolute());
-
-    const fs::path avant = fs::current_path();
-    fs::current_path(ici_);
-    const auto absent = TrouverRegle();
-    Poser(Lieu::Courant, Sorte::Fichier);
-    const auto present = TrouverRegle();
-    fs::current_path(avant);
-    EXPECT_EQ(absent, std::nullopt);
-    EXPECT_EQ(present, Document(Lieu::Courant));
 }
 
 } // namespace

@@ -6,10 +6,9 @@
 
 namespace fenetres {
 
-Couleur Rgb(vcl::TColor color) {
-    const std::uint32_t bgr = vcl::ColorToRGB(color);
-    return {static_cast<int>(bgr & 0xFFU), static_cast<int>((bgr >> 8) & 0xFFU),
-            static_cast<int>((bgr >> 16) & 0xFFU)};
+Couleur Affichee(vcl::TColor color) {
+    const vcl::Rgb rgb = vcl::ColorToRgb(color);
+    return {rgb.r, rgb.g, rgb.b};
 }
 
 bool Proche(const Couleur& a, const Couleur& b, int tolerance) {

@@ -21,7 +21,8 @@ struct Couleur {
     int b = 0;
     bool operator==(const Couleur&) const = default;
 };
-Couleur Rgb(vcl::TColor color);
+// A colour of the game as the screen shows it, system colours resolved.
+Couleur Affichee(vcl::TColor color);
 // Whether two colours are the same within a small tolerance for smoothed edges.
 bool Proche(const Couleur& a, const Couleur& b, int tolerance = 8);
 std::string Nom(const Couleur& c); // "#rrggbb", for messages
@@ -64,6 +65,8 @@ void Touche(vcl::TForm* form, vcl::WORD key, vcl::TShiftState shift = 0);
 void Traiter();
 // Handles events for about this long.
 void Attendre(int millisecondes);
+// Runs `call` from the event loop after about this long.
+void Apres(int millisecondes, std::function<void()> call);
 
 // The message boxes shown while `action` runs (and until the events it caused are handled),
 // each answered with OK.

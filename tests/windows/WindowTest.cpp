@@ -46,8 +46,8 @@ void Composer(const std::array<int, 4>& couleurs) {
     for (std::size_t i = 0; i < 4; ++i) {
         const int x = pions[i]->Left + 19;
         const int y = pions[i]->Top + 19;
-        const Couleur voulue =
-            Rgb(static_cast<vcl::TColor>(folvane::Couleurs[static_cast<std::size_t>(couleurs[i])]));
+        const Couleur voulue = Affichee(
+            static_cast<vcl::TColor>(folvane::Couleurs[static_cast<std::size_t>(couleurs[i])]));
         for (int clic = 0; clic < 3 && Pixel(Form1, x, y) != voulue; ++clic) {
             Cliquer(Form1, x, y);
         }

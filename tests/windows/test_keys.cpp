@@ -132,12 +132,12 @@ struct Visite {
 };
 Visite APropos(const std::function<void()>& fermer) {
     Visite visite;
-    Application->WidgetSet().After(50, [&visite, fermer] {
+    Apres(50, [&visite, fermer] {
         visite.vue = Form_a_propos->Visible();
         fermer();
         visite.fermeeParLaTouche = Form_a_propos->ModalResult() == mrCancel;
     });
-    Application->WidgetSet().After(5000, [] {
+    Apres(5000, [] {
         if (Form_a_propos->Visible()) {
             Form_a_propos->ModalResult = mrCancel;
         }

@@ -60,8 +60,8 @@ void Verifier(TForm* form, const Controle& e) {
     SCOPED_TRACE(e.nom);
     auto* c = dynamic_cast<TControl*>(form->FindComponent(e.nom));
     ASSERT_NE(c, nullptr);
-    ASSERT_NE(c->Classe(), nullptr);
-    EXPECT_EQ(c->Classe()->name, e.classe);
+    ASSERT_NE(c->Class(), nullptr);
+    EXPECT_EQ(c->Class()->name, e.classe);
     EXPECT_EQ(c->Parent(), form);
     EXPECT_EQ(c->Left(), e.left);
     EXPECT_EQ(c->Top(), e.top);
@@ -244,7 +244,7 @@ TEST(FenetrePrincipale, HeadingStripGoesFromDarkToLightGreen) {
 
 TEST(FenetrePrincipale, TransparentPicturesShowTheWindowBehind) {
     const Image image = Capture(Form1);
-    const Couleur fond = Rgb(clBtnFace);
+    const Couleur fond = Affichee(clBtnFace);
     // Bottom-left corners of the title, validate and new-game pictures.
     EXPECT_EQ(image.Pixel(58, 4 + 47), fond);
     EXPECT_EQ(image.Pixel(239, 416 + 35), fond);
@@ -279,7 +279,7 @@ TEST(FenetreAPropos, ShownModallyAndClosedByFermerWithTheGameUntouched) {
     for (int fois = 0; fois < 2; ++fois) {
         Image vue;
         Cadre principale;
-        Application->WidgetSet().After(50, [&vue, &principale] {
+        Apres(50, [&vue, &principale] {
             vue = Capture(Form_a_propos);
             principale = CadreDe(Form1);
             Cliquer(Form_a_propos, 149 + 37, 142 + 12);
@@ -288,7 +288,7 @@ TEST(FenetreAPropos, ShownModallyAndClosedByFermerWithTheGameUntouched) {
         EXPECT_FALSE(Form_a_propos->Visible());
         ASSERT_FALSE(vue.Vide());
         // The title picture is there, above the version line; the main window waited.
-        EXPECT_NE(vue.Pixel(80 + 100, 2 + 24), Rgb(clBtnFace));
+        EXPECT_NE(vue.Pixel(80 + 100, 2 + 24), Affichee(clBtnFace));
         EXPECT_TRUE(principale.bloquee);
     }
     EXPECT_EQ(Lignes(), lignes);
@@ -321,11 +321,11 @@ TEST(FenetreCacheeAuDepart, ShowsEveryControlItWasGivenWhileHidden) {
     fenetre.Show();
     ASSERT_TRUE(Expose(&fenetre));
     const Image image = Capture(&fenetre);
-    EXPECT_EQ(image.Pixel(5, 5), Rgb(clWhite));
+    EXPECT_EQ(image.Pixel(5, 5), Affichee(clWhite));
     // Inside each button, away from its text: its face, not the window behind it.
-    EXPECT_NE(image.Pixel(10 + 8, 10 + 15), Rgb(clWhite));
-    EXPECT_NE(image.Pixel(130 + 8, 10 + 15), Rgb(clWhite));
-    EXPECT_EQ(image.Pixel(10 + 110, 50 + 30), Rgb(clYellow));
+    EXPECT_NE(image.Pixel(10 + 8, 10 + 15), Affichee(clWhite));
+    EXPECT_NE(image.Pixel(130 + 8, 10 + 15), Affichee(clWhite));
+    EXPECT_EQ(image.Pixel(10 + 110, 50 + 30), Affichee(clYellow));
     fenetre.Hide();
 }
 

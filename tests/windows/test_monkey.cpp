@@ -36,7 +36,8 @@ public:
                 return "selector " + std::to_string(i) + " holds colour " + std::to_string(c);
             }
             const Couleur vue = bande.Pixel(pions[i]->Left - 35 + 19, 19);
-            if (vue != Rgb(static_cast<TColor>(folvane::Couleurs[static_cast<std::size_t>(c)]))) {
+            if (vue !=
+                Affichee(static_cast<TColor>(folvane::Couleurs[static_cast<std::size_t>(c)]))) {
                 return "selector " + std::to_string(i) + " shows " + Nom(vue);
             }
         }
@@ -150,7 +151,7 @@ private:
     // The about window, shown modally: a few random clicks on it, then "Fermer".
     void AProposAuHasard() {
         const int clics = Tirer(8);
-        Application->WidgetSet().After(0, [this, clics] {
+        fenetres::Apres(0, [this, clics] {
             // A player clicks once the window has appeared.
             if (!Expose(Form_a_propos)) {
                 ADD_FAILURE() << "the about window did not appear";

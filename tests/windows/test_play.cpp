@@ -109,7 +109,7 @@ TEST_F(Partie, TheButtonGoesDownForFiftyMillisecondsThenComesBackBeforeTheRow) {
 TEST_F(Partie, TheButtonShownPressedLeavesNothingBehind) {
     // What the screen holds right after the button is moved down and repainted at once, before
     // anything else is handled: the two rows it left show the window, not the button's top.
-    const Couleur fond = Rgb(clBtnFace);
+    const Couleur fond = Affichee(clBtnFace);
     Form1->Image3->Top = Form1->Image3->Top + 2;
     Form1->Image3->Refresh();
     const Image ecran = Ecran(Form1);
@@ -221,7 +221,7 @@ TEST_P(Ligne, PaintedFromItsTextAlone) {
     const CasLigne& c = GetParam();
     Form1->ListBox1->Items->Add(c.texte);
     const Image image = Capture(Form1);
-    const Couleur fond = Rgb(clBtnFace);
+    const Couleur fond = Affichee(clBtnFace);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(Au(image, CentreDisque(0, i)), c.disques[i] < 0 ? fond : kCouleurs[c.disques[i]])
             << "disc " << i;
@@ -295,7 +295,7 @@ TEST_F(Partie, ASelectedRowLooksLikeAnyOther) {
         differents += ligneAvant.pixels[i] != ligneApres.pixels[i] ? 1 : 0;
     }
     EXPECT_EQ(differents, 0) << "pixels of the selected row changed";
-    EXPECT_EQ(apres.Pixel(kListeX + 150, kListeY + 24 + 12), Rgb(clBtnFace));
+    EXPECT_EQ(apres.Pixel(kListeX + 150, kListeY + 24 + 12), Affichee(clBtnFace));
 }
 
 // ---- documents and links ----
@@ -380,7 +380,7 @@ TEST_F(Partie, VornGamesFlashesRedThenOpensTheMailLink) {
 TEST_F(Partie, TheAboutWindowsLinkWorksWhileItIsModal) {
     Enregistrer();
     TColor premiere = clBlack;
-    Application->WidgetSet().After(50, [&premiere] {
+    Apres(50, [&premiere] {
         {
             Peintures peintures(Form_a_propos, Form_a_propos->Label5->BoundsRect(), [&premiere] {
                 if (premiere == clBlack) {

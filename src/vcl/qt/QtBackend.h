@@ -22,11 +22,13 @@ class QEventLoop;
 
 namespace vcl::qt {
 
-QColor ToQColor(std::uint32_t rgb);
+QColor ToQColor(Rgb color);
 QFont ToQFont(const TFont& font);
 QString ToQString(const String& text);
 TShiftState ToShiftState(Qt::KeyboardModifiers m, Qt::MouseButtons b);
 TMouseButton ToMouseButton(Qt::MouseButton b);
+// The virtual key the original platform gives a key, or 0.
+WORD VirtualKey(const QKeyEvent& event);
 
 // What paints keep from one paint to the next: the fonts they used with their metrics, the texts
 // they laid out, the discs they drew. Rows of the history are painted again and again with the
@@ -39,8 +41,7 @@ public:
         std::map<String, QStaticText, std::less<>> texts;
     };
     Face& FaceOf(const TFont& font);
-    const QImage& Disc(int w, int h, std::optional<std::uint32_t> fill,
-                       std::optional<std::uint32_t> pen, int penWidth);
+    const QImage& Disc(int w, int h, std::optional<Rgb> fill, std::optional<Rgb> pen, int penWidth);
 
 private:
     std::map<std::tuple<String, int, int>, Face> faces_;
@@ -55,22 +56,22 @@ public:
 
     void BeginControl(const TRect& bounds) override;
     void EndControl() override;
-    void FillRect(const TRect& r, std::uint32_t rgb) override;
-    void SetTextBackground(bool opaque, std::uint32_t rgb) override;
-    void TextOut(int x, int y, const String& text, const TFont& font, std::uint32_t rgb) override;
-    void TextRect(const TRect& r, const String& text, const TFont& font, std::uint32_t rgb,
+    void FillRect(const TRect& r, Rgb color) override;
+    void SetTextBackground(bool opaque, Rgb color) override;
+    void TextAt(int x, int y, const String& text, const TFont& font, Rgb color) override;
+    void TextRect(const TRect& r, const String& text, const TFont& font, Rgb color,
                   unsigned flags) override;
-    void Ellipse(const TRect& box, std::optional<std::uint32_t> fill,
-                 std::optional<std::uint32_t> pen, int penWidth) override;
-    void Rectangle(const TRect& box, std::optional<std::uint32_t> fill,
-                   std::optional<std::uint32_t> pen, int penWidth) override;
+    void Ellipse(const TRect& box, std::optional<Rgb> fill, std::optional<Rgb> pen,
+                 int penWidth) override;
+    void Rectangle(const TRect& box, std::optional<Rgb> fill, std::optional<Rgb> pen,
+                   int penWidth) override;
     void DrawFocusRect(const TRect& r) override;
     void DrawBitmap(int x, int y, const Bitmap& bitmap) override;
 
 private:
     QPainter& painter_;
     bool opaque_ = true;
-    std::uint32_t background_ = 0xFFFFFF;
+    Rgb background_{255, 255, 255};
 };
 
 // Qt's flags for a label's text (TTextFlag).
@@ -127,7 +128,7 @@ public:
 
     void SetCaption(const String& caption) override;
     void SetClientSize(int width, int height) override;
-    void SetFrame(int borderStyle, int borderIcons) override;
+    void SetFrame(TFormBorderStyle borderStyle, TBorderIcons borderIcons) override;
     void SetMenu(TMainMenu* menu) override;
     void SetIcon(const Bitmap& icon) override;
     void Show(bool centred, int left, int top) override;
@@ -137,7 +138,6 @@ public:
     void EndModal() override;
     void Invalidate(const TRect& r) override;
     void Update() override;
-    void HintsChanged() override {}
     void AccessibleChanged(TControl* control) override;
     [[nodiscard]] void* Handle() override { return window_; }
     [[nodiscard]] FormWindow* Window() const { return window_; }
@@ -177,7 +177,6 @@ public:
     QColor background;
 
     [[nodiscard]] int VisibleRows() const;
-    void MoveCaret(int target);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -230,7 +229,7 @@ public:
 
     void AccessibleNameChanged() override;
     void SetItemHeight(int height) override;
-    void SetColor(std::uint32_t rgb) override;
+    void SetColor(Rgb color) override;
     void RowAdded(int index) override;
     void RowsCleared() override;
     [[nodiscard]] int TopIndex() const override;

@@ -62,12 +62,7 @@ void ListBoxWidget::mousePressEvent(QMouseEvent* event) {
     list_.MouseDown(ToMouseButton(event->button()),
                     ToShiftState(event->modifiers(), event->buttons()), p.x(), p.y());
     if (event->button() == Qt::LeftButton) {
-        const int row = list_.ItemAtPos(p.x(), p.y());
-        if (row >= 0) {
-            itemIndex = row;
-            viewport()->update();
-            list_.Click();
-        }
+        list_.RowPressed(list_.ItemAtPos(p.x(), p.y()));
     }
 }
 
@@ -76,53 +71,13 @@ void ListBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     list_.DblClick();
 }
 
-void ListBoxWidget::MoveCaret(int target) {
-    const int count = list_.Items->GetCount();
-    if (count == 0) {
-        return;
-    }
-    target = std::clamp(target, 0, count - 1);
-    itemIndex = target;
-    // Keep the caret row in view.
-    QScrollBar* bar = verticalScrollBar();
-    if (target < bar->value()) {
-        bar->setValue(target);
-    } else if (target >= bar->value() + VisibleRows()) {
-        bar->setValue(target - VisibleRows() + 1);
-    }
-    viewport()->update();
-    ReaderCurrentRow(this, target);
-    list_.Click();
-}
-
 void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
-    const int current = itemIndex;
-    const int count = list_.Items->GetCount();
-    auto step = [current](int delta) { return current < 0 ? 0 : current + delta; };
-    switch (event->key()) {
-    case Qt::Key_Up:
-        MoveCaret(step(-1));
-        break;
-    case Qt::Key_Down:
-        MoveCaret(step(1));
-        break;
-    case Qt::Key_PageUp:
-        MoveCaret(step(-VisibleRows()));
-        break;
-    case Qt::Key_PageDown:
-        MoveCaret(step(VisibleRows()));
-        break;
-    case Qt::Key_Home:
-        MoveCaret(0);
-        break;
-    case Qt::Key_End:
-        MoveCaret(count - 1);
-        break;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
+    // The layer decides what the list does with its keys; the others go on to the window.
+    if (list_.NavigationKey(VirtualKey(*event))) {
+        event->accept();
         return;
     }
-    event->accept();
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void ListBoxWidget::focusInEvent(QFocusEvent* event) {
@@ -158,8 +113,8 @@ void ListBoxPeer::SetItemHeight(int height) {
     widget_->viewport()->update();
 }
 
-void ListBoxPeer::SetColor(std::uint32_t rgb) {
-    widget_->background = ToQColor(rgb);
+void ListBoxPeer::SetColor(Rgb color) {
+    widget_->background = ToQColor(color);
     widget_->viewport()->update();
 }
 
@@ -193,6 +148,9 @@ int ListBoxPeer::ItemIndex() const {
 void ListBoxPeer::SetItemIndex(int index) {
     widget_->itemIndex = index;
     widget_->viewport()->update();
+    if (index >= 0) {
+        ReaderCurrentRow(widget_, index);
+    }
 }
 
 TSize ListBoxPeer::RowArea() const {

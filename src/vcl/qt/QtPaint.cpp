@@ -8,9 +8,8 @@
 
 namespace vcl::qt {
 
-QColor ToQColor(std::uint32_t rgb) {
-    return {static_cast<int>(rgb & 0xFFU), static_cast<int>((rgb >> 8) & 0xFFU),
-            static_cast<int>((rgb >> 16) & 0xFFU)};
+QColor ToQColor(Rgb color) {
+    return {color.r, color.g, color.b};
 }
 
 QString ToQString(const String& text) {
@@ -62,10 +61,16 @@ PaintCache::Face& PaintCache::FaceOf(const TFont& font) {
     return it->second;
 }
 
-const QImage& PaintCache::Disc(int w, int h, std::optional<std::uint32_t> fill,
-                               std::optional<std::uint32_t> pen, int penWidth) {
-    const auto key = std::make_tuple(w, h, fill ? std::int64_t{*fill} : -1,
-                                     pen ? std::int64_t{*pen} : -1, penWidth);
+namespace {
+// A colour as one number for the keys of the cache, -1 for none.
+std::int64_t Key(std::optional<Rgb> color) {
+    return color ? std::int64_t{color->r} << 16 | std::int64_t{color->g} << 8 | color->b : -1;
+}
+} // namespace
+
+const QImage& PaintCache::Disc(int w, int h, std::optional<Rgb> fill, std::optional<Rgb> pen,
+                               int penWidth) {
+    const auto key = std::make_tuple(w, h, Key(fill), Key(pen), penWidth);
     auto it = discs_.find(key);
     if (it == discs_.end()) {
         if (discs_.size() > 64) {
@@ -96,17 +101,16 @@ void PainterDevice::EndControl() {
     painter_.restore();
 }
 
-void PainterDevice::FillRect(const TRect& r, std::uint32_t rgb) {
-    painter_.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(rgb));
+void PainterDevice::FillRect(const TRect& r, Rgb color) {
+    painter_.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(color));
 }
 
-void PainterDevice::SetTextBackground(bool opaque, std::uint32_t rgb) {
+void PainterDevice::SetTextBackground(bool opaque, Rgb color) {
     opaque_ = opaque;
-    background_ = rgb;
+    background_ = color;
 }
 
-void PainterDevice::TextOut(int x, int y, const String& text, const TFont& font,
-                            std::uint32_t rgb) {
+void PainterDevice::TextAt(int x, int y, const String& text, const TFont& font, Rgb color) {
     PaintCache::Face& face = Cache().FaceOf(font);
     auto it = face.texts.find(text);
     if (it == face.texts.end()) {
@@ -125,28 +129,28 @@ void PainterDevice::TextOut(int x, int y, const String& text, const TFont& font,
             ToQColor(background_));
     }
     painter_.setFont(face.font);
-    painter_.setPen(ToQColor(rgb));
+    painter_.setPen(ToQColor(color));
     // A static text's origin is its top-left corner, as the original's text origin is.
     painter_.drawStaticText(QPoint(x, y), it->second);
 }
 
-void PainterDevice::TextRect(const TRect& r, const String& text, const TFont& font,
-                             std::uint32_t rgb, unsigned flags) {
+void PainterDevice::TextRect(const TRect& r, const String& text, const TFont& font, Rgb color,
+                             unsigned flags) {
     painter_.setFont(Cache().FaceOf(font).font);
-    painter_.setPen(ToQColor(rgb));
+    painter_.setPen(ToQColor(color));
     painter_.drawText(QRect(r.Left, r.Top, r.Width(), r.Height()), LabelFlags(flags),
                       ToQString(text));
 }
 
-void PainterDevice::Ellipse(const TRect& box, std::optional<std::uint32_t> fill,
-                            std::optional<std::uint32_t> pen, int penWidth) {
+void PainterDevice::Ellipse(const TRect& box, std::optional<Rgb> fill, std::optional<Rgb> pen,
+                            int penWidth) {
     // The box's right and bottom edges are exclusive: the ellipse covers the box's pixels.
     painter_.drawImage(QPoint(box.Left, box.Top),
                        Cache().Disc(box.Width(), box.Height(), fill, pen, penWidth));
 }
 
-void PainterDevice::Rectangle(const TRect& box, std::optional<std::uint32_t> fill,
-                              std::optional<std::uint32_t> pen, int penWidth) {
+void PainterDevice::Rectangle(const TRect& box, std::optional<Rgb> fill, std::optional<Rgb> pen,
+                              int penWidth) {
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setBrush(fill ? QBrush(ToQColor(*fill)) : QBrush());

@@ -1,6 +1,7 @@
 // The Qt widget set: the application, its loops, message boxes, the program's resources, text
 // metrics, the palette, the clock and the desktop's programs for documents and links.
 #include "QtBackend.h"
+#include "WinApi.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -29,46 +30,6 @@
 namespace vcl::qt {
 
 namespace {
-
-// The virtual key the original platform gives a key, or 0.
-WORD VirtualKey(const QKeyEvent& event) {
-    const int key = event.key();
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
-        const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
-        return static_cast<WORD>((keypad ? VK_NUMPAD0 : '0') + (key - Qt::Key_0));
-    }
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
-        return static_cast<WORD>('A' + (key - Qt::Key_A));
-    }
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
-        return static_cast<WORD>(VK_F1 + (key - Qt::Key_F1));
-    }
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return VK_RETURN;
-    case Qt::Key_Escape:
-        return VK_ESCAPE;
-    case Qt::Key_Tab:
-        return VK_TAB;
-    case Qt::Key_Space:
-        return VK_SPACE;
-    case Qt::Key_Up:
-        return VK_UP;
-    case Qt::Key_Down:
-        return VK_DOWN;
-    case Qt::Key_PageUp:
-        return VK_PRIOR;
-    case Qt::Key_PageDown:
-        return VK_NEXT;
-    case Qt::Key_Home:
-        return VK_HOME;
-    case Qt::Key_End:
-        return VK_END;
-    default:
-        return 0;
-    }
-}
 
 // Every key pressed in a window of the game goes to its form first (KeyPreview), as the
 // original does; keys for menus and message boxes go where the toolkit sends them.
@@ -143,7 +104,7 @@ public:
     QtWidgetSet(QtWidgetSet&&) = delete;
     QtWidgetSet& operator=(QtWidgetSet&&) = delete;
 
-    void Initialize(const String& name, const String& version) override;
+    void SetLanguage(const String& locale) override;
     std::unique_ptr<backend::WindowPeer> CreateWindowPeer(TForm& form) override {
         return std::make_unique<WindowPeer>(form);
     }
@@ -164,10 +125,7 @@ public:
     void Post(std::function<void()> call) override {
         QMetaObject::invokeMethod(app_.get(), std::move(call), Qt::QueuedConnection);
     }
-    void After(int milliseconds, std::function<void()> call) override {
-        QTimer::singleShot(milliseconds, app_.get(), std::move(call));
-    }
-    void MessageBox(const String& title, const String& text, bool error) override;
+    void ShowMessageBox(const String& title, const String& text, bool error) override;
 
     std::optional<std::string> Resource(const String& name) override;
     bool DecodePicture(const std::string& bytes, Bitmap& out) override;
@@ -178,9 +136,10 @@ public:
 
     TSize TextExtent(const TFont& font, const String& text) override;
     TSize TextBlock(const TFont& font, const String& text, int width, unsigned flags) override;
-    std::uint32_t SystemColor(int index) override {
+    Rgb SystemColor(SystemColorIndex index) override {
         const QColor c = PaletteColor(index);
-        return static_cast<std::uint32_t>(RGBColor(c.red(), c.green(), c.blue()));
+        return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                static_cast<std::uint8_t>(c.blue())};
     }
 
     std::uint32_t TickCount() override {
@@ -191,7 +150,7 @@ public:
     void Sleep(std::uint32_t milliseconds) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
-    bool Open(const String& target, bool isFile, int show) override;
+    bool Open(const String& target, int show) override;
 
 private:
     static QWidget* Surface(backend::WindowPeer& parent) {
@@ -199,7 +158,7 @@ private:
     }
 
     std::unique_ptr<QApplication> app_;
-    QTranslator french_;
+    QTranslator translation_;
     KeyFilter keys_;
     std::vector<QEventLoop*> modalLoops_;
 };
@@ -208,6 +167,7 @@ private:
 
 // What the toolkit's message handler notes while the application starts.
 bool startingUp = false;
+std::string programName; // the executable's name, for the one line said when no window can open
 bool unreachable = false;
 QString lastStartupMessage;
 
@@ -224,7 +184,8 @@ void StartUpMessages(QtMsgType type, const QMessageLogContext& /*context*/, cons
                                       (lastStartupMessage.isEmpty() ? msg : lastStartupMessage)
                                           .section(QLatin1Char('\n'), 0, 0)
                                           .trimmed();
-        std::fprintf(stderr, "folvane: cannot open a window (%s)\n", why.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s: cannot open a window (%s)\n", programName.c_str(),
+                     why.toLocal8Bit().constData());
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -239,6 +200,9 @@ void StartUpMessages(QtMsgType type, const QMessageLogContext& /*context*/, cons
 }
 
 QtWidgetSet::QtWidgetSet(int& argc, char** argv) {
+    const char* path = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+    const char* slash = std::strrchr(path, '/');
+    programName = slash != nullptr ? slash + 1 : path;
     startingUp = true;
     qInstallMessageHandler(StartUpMessages);
     app_ = std::make_unique<QApplication>(argc, argv);
@@ -247,34 +211,36 @@ QtWidgetSet::QtWidgetSet(int& argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     app_->installEventFilter(&keys_);
     InstallAccessibility();
-}
-
-QtWidgetSet::~QtWidgetSet() {
-    app_->removeEventFilter(&keys_);
-}
-
-void QtWidgetSet::Initialize(const String& name, const String& version) {
     // Name and version for the desktop, from the program's version block.
-    if (!name.empty()) {
+    if (const String name = VersionValue("ProductName"); !name.empty()) {
         QCoreApplication::setApplicationName(ToQString(name));
-        QCoreApplication::setApplicationVersion(ToQString(version));
+        QCoreApplication::setApplicationVersion(ToQString(VersionValue("FileVersion")));
     }
     QGuiApplication::setDesktopFileName(
         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
-    // One look whatever the desktop: the classic light palette the game's pictures were drawn
-    // for, and the fonts that stand in for the original ones.
+    // One look whatever the desktop: the classic light palette the pictures were drawn for, and
+    // the fonts that stand in for the original ones.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(QApplication::style()->standardPalette());
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(12);
     QApplication::setFont(font);
     QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
-    // The game speaks French only: what the toolkit says or draws itself (a scroll bar's menu,
-    // the names of actions a screen reader reads) too, whatever the desktop's language.
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    if (french_.load(QStringLiteral("qtbase_fr"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(&french_);
+}
+
+QtWidgetSet::~QtWidgetSet() {
+    app_->removeEventFilter(&keys_);
+}
+
+void QtWidgetSet::SetLanguage(const String& locale) {
+    // What the toolkit says or draws itself, whatever the desktop's language: Qt's own
+    // translations of the language, where they are installed.
+    const QLocale language(ToQString(locale));
+    QLocale::setDefault(language);
+    QCoreApplication::removeTranslator(&translation_);
+    if (translation_.load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&translation_);
     }
 }
 
@@ -295,7 +261,7 @@ void QtWidgetSet::WakeModal() {
     }
 }
 
-void QtWidgetSet::MessageBox(const String& title, const String& text, bool error) {
+void QtWidgetSet::ShowMessageBox(const String& title, const String& text, bool error) {
     QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon, ToQString(title),
                     ToQString(text), QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
@@ -369,13 +335,52 @@ TSize QtWidgetSet::TextBlock(const TFont& font, const String& text, int width, u
 
 // ---- documents and links ----
 
-bool QtWidgetSet::Open(const String& target, bool isFile, int /*show*/) {
-    const QUrl url =
-        isFile ? QUrl::fromLocalFile(ToQString(target)) : QUrl(ToQString(target), QUrl::StrictMode);
+bool QtWidgetSet::Open(const String& target, int /*show*/) {
+    const QUrl url = IsLink(target) ? QUrl(ToQString(target), QUrl::StrictMode)
+                                    : QUrl::fromLocalFile(ToQString(target));
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 } // namespace
+
+WORD VirtualKey(const QKeyEvent& event) {
+    const int key = event.key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
+        return static_cast<WORD>((keypad ? VK_NUMPAD0 : '0') + (key - Qt::Key_0));
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        return static_cast<WORD>('A' + (key - Qt::Key_A));
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        return static_cast<WORD>(VK_F1 + (key - Qt::Key_F1));
+    }
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Tab:
+        return VK_TAB;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_End:
+        return VK_END;
+    default:
+        return 0;
+    }
+}
 
 } // namespace vcl::qt
 

@@ -155,7 +155,7 @@ void WindowPeer::SetClientSize(int width, int height) {
     window_->adjustSize();
 }
 
-void WindowPeer::SetFrame(int borderStyle, int borderIcons) {
+void WindowPeer::SetFrame(TFormBorderStyle borderStyle, TBorderIcons borderIcons) {
     const bool wasVisible = window_->isVisible();
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     const bool tool = borderStyle == bsToolWindow || borderStyle == bsSizeToolWin;

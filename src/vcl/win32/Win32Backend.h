@@ -15,9 +15,6 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-// Names of the layer that the system's headers make macros of.
-#undef MessageBox
-#undef TextOut
 
 #include <map>
 #include <memory>
@@ -27,6 +24,11 @@
 
 namespace vcl::win32 {
 
+// The system's form of a colour.
+constexpr COLORREF ToColorRef(Rgb color) {
+    return RGB(color.r, color.g, color.b);
+}
+
 // Text stays UTF-8 in the program; the system takes UTF-16.
 std::wstring Wide(std::string_view utf8);
 String Utf8(std::wstring_view wide);
@@ -35,37 +37,36 @@ String Utf8(std::wstring_view wide);
 HFONT FontOf(const TFont& font);
 TShiftState KeyShift();
 
-// Messages of the layer's own.
-inline constexpr UINT WM_FOLVANE_CALL = WM_APP + 1;  // lParam: a std::function<void()>* to run
-inline constexpr UINT WM_FOLVANE_HINTS = WM_APP + 2; // a form's hints to make again
+// The layer's own message: lParam is a std::function<void()>* to run.
+inline constexpr UINT WM_LAYER_CALL = WM_APP + 1;
 
-// The class names of the layer's windows.
-inline constexpr const wchar_t* FormClass = L"FolvaneForm";
-inline constexpr const wchar_t* AppClass = L"FolvaneApplication";
+// The class names of the layer's windows: a form's, and the application's own hidden one.
+inline constexpr const wchar_t* FormClass = L"TFormWindow";
+inline constexpr const wchar_t* AppClass = L"TApplicationWindow";
 
 // The canvas's drawings on a device context.
 class DcDevice : public backend::PaintDevice {
 public:
-    explicit DcDevice(::HDC dc) : dc_(dc) {}
+    explicit DcDevice(HDC dc) : dc_(dc) {}
 
     void BeginControl(const TRect& bounds) override;
     void EndControl() override;
-    void FillRect(const TRect& r, std::uint32_t rgb) override;
-    void SetTextBackground(bool opaque, std::uint32_t rgb) override;
-    void TextOut(int x, int y, const String& text, const TFont& font, std::uint32_t rgb) override;
-    void TextRect(const TRect& r, const String& text, const TFont& font, std::uint32_t rgb,
+    void FillRect(const TRect& r, Rgb color) override;
+    void SetTextBackground(bool opaque, Rgb color) override;
+    void TextAt(int x, int y, const String& text, const TFont& font, Rgb color) override;
+    void TextRect(const TRect& r, const String& text, const TFont& font, Rgb color,
                   unsigned flags) override;
-    void Ellipse(const TRect& box, std::optional<std::uint32_t> fill,
-                 std::optional<std::uint32_t> pen, int penWidth) override;
-    void Rectangle(const TRect& box, std::optional<std::uint32_t> fill,
-                   std::optional<std::uint32_t> pen, int penWidth) override;
+    void Ellipse(const TRect& box, std::optional<Rgb> fill, std::optional<Rgb> pen,
+                 int penWidth) override;
+    void Rectangle(const TRect& box, std::optional<Rgb> fill, std::optional<Rgb> pen,
+                   int penWidth) override;
     void DrawFocusRect(const TRect& r) override;
     void DrawBitmap(int x, int y, const Bitmap& bitmap) override;
 
 private:
     // Selects a pen and a brush for a figure; the former ones come back when it goes.
     class Tools;
-    ::HDC dc_;
+    HDC dc_;
     int saved_ = 0;
 };
 
@@ -107,7 +108,7 @@ public:
 
     void SetCaption(const String& caption) override;
     void SetClientSize(int width, int height) override;
-    void SetFrame(int borderStyle, int borderIcons) override;
+    void SetFrame(TFormBorderStyle borderStyle, TBorderIcons borderIcons) override;
     void SetMenu(TMainMenu* menu) override;
     void SetIcon(const Bitmap& icon) override;
     void Show(bool centred, int left, int top) override;
@@ -117,7 +118,7 @@ public:
     void EndModal() override;
     void Invalidate(const TRect& r) override;
     void Update() override;
-    void HintsChanged() override;
+    void AccessibleChanged(TControl* control) override;
     [[nodiscard]] void* Handle() override {
         Realise();
         return hwnd_;
@@ -146,16 +147,16 @@ public:
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
 private:
-    LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT WindowProc(UINT message, WPARAM wparam, LPARAM lparam);
     void Paint();
-    void MakeHints();
     void MakeTips();
+    // The hint's tool follows the control under the mouse: its place and its text.
+    void TrackHint(int x, int y);
     void Resize();
     void HandleNeeded();
     void Told(unsigned what);
     void Realise();
     void Place(bool centred, int left, int top);
-    void ShowNow(bool centred, int left, int top);
     [[nodiscard]] DWORD Style() const;
     [[nodiscard]] DWORD ExStyle() const;
 
@@ -181,14 +182,14 @@ private:
     };
     unsigned pending_ = 0;
     std::map<UINT, TMenuItem*> commands_;
-    std::vector<std::wstring> tipTexts_;
+    TRect hintArea_{};
+    std::wstring hintText_;
     std::vector<ChildPeer*> waiting_;
-    int borderStyle_ = bsSizeable;
-    int borderIcons_ = biSystemMenu;
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    TBorderIcons borderIcons_ = biSystemMenu;
     int clientW_ = 0;
     int clientH_ = 0;
     int nextChild_ = 100;
-    bool hintsPending_ = false;
     HWND focus_ = nullptr;       // the child that had the focus when the window left
     std::vector<HWND> disabled_; // the windows a modal showing took input from
     HWND opener_ = nullptr;      // the window active before a modal showing

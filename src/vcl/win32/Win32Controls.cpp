@@ -151,11 +151,11 @@ public:
             SendMessageW(hwnd_, LB_SETITEMHEIGHT, static_cast<WPARAM>(i), height);
         }
     }
-    void SetColor(std::uint32_t rgb) override {
+    void SetColor(Rgb color) override {
         if (brush_ != nullptr) {
             DeleteObject(brush_);
         }
-        brush_ = CreateSolidBrush(rgb);
+        brush_ = CreateSolidBrush(ToColorRef(color));
         Invalidate();
     }
     // The list keeps the rows' spoken texts, which the system gives to screen readers; the
@@ -236,6 +236,8 @@ public:
         : Child(parent, L"BUTTON", BS_PUSHBUTTON, 0), button_(button) {}
 
     void SetCaption(const String& caption) override { SetText(caption); }
+    // The system's button is named by its caption, which screen readers read from its text.
+    void AccessibleNameChanged() override {}
     void Command(WORD code) override {
         if (code == BN_CLICKED) {
             button_.Click();

@@ -71,31 +71,31 @@ void DcDevice::EndControl() {
     RestoreDC(dc_, saved_);
 }
 
-void DcDevice::FillRect(const TRect& r, std::uint32_t rgb) {
+void DcDevice::FillRect(const TRect& r, Rgb color) {
     const RECT rc{r.Left, r.Top, r.Right, r.Bottom};
-    SetDCBrushColor(dc_, rgb);
+    SetDCBrushColor(dc_, ToColorRef(color));
     ::FillRect(dc_, &rc, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
-void DcDevice::SetTextBackground(bool opaque, std::uint32_t rgb) {
+void DcDevice::SetTextBackground(bool opaque, Rgb color) {
     ::SetBkMode(dc_, opaque ? OPAQUE : TRANSPARENT);
-    ::SetBkColor(dc_, rgb);
+    ::SetBkColor(dc_, ToColorRef(color));
 }
 
-void DcDevice::TextOut(int x, int y, const String& text, const TFont& font, std::uint32_t rgb) {
+void DcDevice::TextAt(int x, int y, const String& text, const TFont& font, Rgb color) {
     const std::wstring wide = Wide(text);
     SelectObject(dc_, FontOf(font));
-    SetTextColor(dc_, rgb);
+    SetTextColor(dc_, ToColorRef(color));
     SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     ::TextOutW(dc_, x, y, wide.c_str(), static_cast<int>(wide.size()));
 }
 
-void DcDevice::TextRect(const TRect& r, const String& text, const TFont& font, std::uint32_t rgb,
+void DcDevice::TextRect(const TRect& r, const String& text, const TFont& font, Rgb color,
                         unsigned flags) {
     const std::wstring wide = Wide(text);
     RECT rc{r.Left, r.Top, r.Right, r.Bottom};
     SelectObject(dc_, FontOf(font));
-    SetTextColor(dc_, rgb);
+    SetTextColor(dc_, ToColorRef(color));
     const int former = ::SetBkMode(dc_, TRANSPARENT);
     DrawTextW(dc_, wide.c_str(), static_cast<int>(wide.size()), &rc, LabelFlags(flags));
     ::SetBkMode(dc_, former);
@@ -103,14 +103,13 @@ void DcDevice::TextRect(const TRect& r, const String& text, const TFont& font, s
 
 class DcDevice::Tools {
 public:
-    Tools(::HDC dc, std::optional<std::uint32_t> fill, std::optional<std::uint32_t> pen, int width)
-        : dc_(dc) {
+    Tools(HDC dc, std::optional<Rgb> fill, std::optional<Rgb> pen, int width) : dc_(dc) {
         if (pen) {
-            pen_ = CreatePen(PS_SOLID, std::max(1, width), *pen);
+            pen_ = CreatePen(PS_SOLID, std::max(1, width), ToColorRef(*pen));
         }
         formerPen_ = SelectObject(dc_, pen ? pen_ : GetStockObject(NULL_PEN));
         if (fill) {
-            SetDCBrushColor(dc_, *fill);
+            SetDCBrushColor(dc_, ToColorRef(*fill));
         }
         formerBrush_ = SelectObject(dc_, GetStockObject(fill ? DC_BRUSH : NULL_BRUSH));
     }
@@ -130,20 +129,20 @@ public:
     [[nodiscard]] int Extra() const { return pen_ == nullptr ? 1 : 0; }
 
 private:
-    ::HDC dc_;
+    HDC dc_;
     HPEN pen_ = nullptr;
     HGDIOBJ formerPen_;
     HGDIOBJ formerBrush_;
 };
 
-void DcDevice::Ellipse(const TRect& box, std::optional<std::uint32_t> fill,
-                       std::optional<std::uint32_t> pen, int penWidth) {
+void DcDevice::Ellipse(const TRect& box, std::optional<Rgb> fill, std::optional<Rgb> pen,
+                       int penWidth) {
     const Tools tools(dc_, fill, pen, penWidth);
     ::Ellipse(dc_, box.Left, box.Top, box.Right + tools.Extra(), box.Bottom + tools.Extra());
 }
 
-void DcDevice::Rectangle(const TRect& box, std::optional<std::uint32_t> fill,
-                         std::optional<std::uint32_t> pen, int penWidth) {
+void DcDevice::Rectangle(const TRect& box, std::optional<Rgb> fill, std::optional<Rgb> pen,
+                         int penWidth) {
     const Tools tools(dc_, fill, pen, penWidth);
     ::Rectangle(dc_, box.Left, box.Top, box.Right + tools.Extra(), box.Bottom + tools.Extra());
 }
@@ -201,7 +200,7 @@ void DcDevice::DrawBitmap(int x, int y, const Bitmap& bitmap) {
     if (native->bitmap == nullptr) {
         return;
     }
-    ::HDC source = CreateCompatibleDC(dc_);
+    HDC source = CreateCompatibleDC(dc_);
     const HGDIOBJ former = SelectObject(source, native->bitmap);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     GdiAlphaBlend(dc_, x, y, bitmap.width, bitmap.height, source, 0, 0, bitmap.width, bitmap.height,

@@ -9,7 +9,9 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <cwctype>
 #include <functional>
 #include <map>
@@ -37,7 +39,6 @@ public:
     Win32WidgetSet(Win32WidgetSet&&) = delete;
     Win32WidgetSet& operator=(Win32WidgetSet&&) = delete;
 
-    void Initialize(const String& /*name*/, const String& /*version*/) override {}
     std::unique_ptr<backend::WindowPeer> CreateWindowPeer(TForm& form) override {
         return std::make_unique<Window>(form);
     }
@@ -49,6 +50,7 @@ public:
                                                       backend::WindowPeer& parent) override {
         return MakeButton(button, parent);
     }
+    void SetLanguage(const String& locale) override;
 
     void Run() override;
     void Quit() override { PostQuitMessage(0); }
@@ -56,8 +58,7 @@ public:
     void RunModal(const std::function<bool()>& ended) override;
     void WakeModal() override { PostMessageW(App(), WM_NULL, 0, 0); }
     void Post(std::function<void()> call) override;
-    void After(int milliseconds, std::function<void()> call) override;
-    void MessageBox(const String& title, const String& text, bool error) override;
+    void ShowMessageBox(const String& title, const String& text, bool error) override;
 
     std::optional<std::string> Resource(const String& name) override;
     bool DecodePicture(const std::string& bytes, Bitmap& out) override;
@@ -66,23 +67,24 @@ public:
 
     TSize TextExtent(const TFont& font, const String& text) override;
     TSize TextBlock(const TFont& font, const String& text, int width, unsigned flags) override;
-    std::uint32_t SystemColor(int index) override { return GetSysColor(index); }
+    Rgb SystemColor(SystemColorIndex index) override {
+        const COLORREF c = GetSysColor(index);
+        return {GetRValue(c), GetGValue(c), GetBValue(c)};
+    }
 
     std::uint32_t TickCount() override { return ::GetTickCount(); }
     void Sleep(std::uint32_t milliseconds) override { ::Sleep(milliseconds); }
-    bool Open(const String& target, bool isFile, int show) override;
+    bool Open(const String& target, int show) override;
 
 private:
     static LRESULT CALLBACK AppProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     // Handles one message; false for the message that ends the loop.
     static bool Dispatch(MSG& msg);
-    // The program's own window, made when a call or a timer first needs it.
+    // The program's own window, made when a call first needs it.
     HWND App();
 
-    HWND app_ = nullptr; // the program's own window, which runs calls and timers
-    ::HDC measure_ = nullptr;
-    std::map<UINT_PTR, std::function<void()>> timers_;
-    UINT_PTR nextTimer_ = 1;
+    HWND app_ = nullptr; // the program's own window, which runs the calls posted to the loop
+    HDC measure_ = nullptr;
 };
 
 // The one widget set, for its window's procedure.
@@ -122,9 +124,6 @@ HWND Win32WidgetSet::App() {
 
 Win32WidgetSet::~Win32WidgetSet() {
     if (app_ != nullptr) {
-        for (const auto& [id, call] : timers_) {
-            KillTimer(app_, id);
-        }
         DestroyWindow(app_);
     }
     DeleteDC(measure_);
@@ -185,20 +184,10 @@ void Win32WidgetSet::RunModal(const std::function<bool()>& ended) {
 
 LRESULT CALLBACK Win32WidgetSet::AppProcedure(HWND hwnd, UINT message, WPARAM wparam,
                                               LPARAM lparam) {
-    if (message == WM_FOLVANE_CALL) {
+    if (message == WM_LAYER_CALL) {
         std::unique_ptr<std::function<void()>> call(
             reinterpret_cast<std::function<void()>*>(lparam));
         SafeCall(*call);
-        return 0;
-    }
-    if (message == WM_TIMER && current != nullptr) {
-        KillTimer(hwnd, wparam);
-        auto it = current->timers_.find(wparam);
-        if (it != current->timers_.end()) {
-            const std::function<void()> call = std::move(it->second);
-            current->timers_.erase(it);
-            SafeCall(call);
-        }
         return 0;
     }
     return DefWindowProcW(hwnd, message, wparam, lparam);
@@ -206,18 +195,22 @@ LRESULT CALLBACK Win32WidgetSet::AppProcedure(HWND hwnd, UINT message, WPARAM wp
 
 void Win32WidgetSet::Post(std::function<void()> call) {
     auto* held = new std::function<void()>(std::move(call));
-    if (PostMessageW(App(), WM_FOLVANE_CALL, 0, reinterpret_cast<LPARAM>(held)) == 0) {
+    if (PostMessageW(App(), WM_LAYER_CALL, 0, reinterpret_cast<LPARAM>(held)) == 0) {
         delete held;
     }
 }
 
-void Win32WidgetSet::After(int milliseconds, std::function<void()> call) {
-    const UINT_PTR id = nextTimer_++;
-    timers_[id] = std::move(call);
-    SetTimer(App(), id, static_cast<UINT>(std::max(milliseconds, 1)), nullptr);
+void Win32WidgetSet::SetLanguage(const String& locale) {
+    // What the system says and draws itself in the program's windows (a message box's button,
+    // a scroll bar's menu), where the system has the language.
+    std::wstring name = Wide(locale);
+    std::replace(name.begin(), name.end(), L'_', L'-');
+    if (const LCID id = LocaleNameToLCID(name.c_str(), 0); id != 0) {
+        SetThreadUILanguage(LANGIDFROMLCID(id));
+    }
 }
 
-void Win32WidgetSet::MessageBox(const String& title, const String& text, bool error) {
+void Win32WidgetSet::ShowMessageBox(const String& title, const String& text, bool error) {
     HWND owner = GetActiveWindow();
     if (Window::Of(owner) == nullptr) {
         owner = nullptr;
@@ -242,71 +235,10 @@ std::optional<std::string> Win32WidgetSet::Resource(const String& name) {
     return std::string(static_cast<const char*>(data), SizeofResource(nullptr, found));
 }
 
-namespace {
-// A little-endian number of the picture's or the version block's bytes.
-std::uint32_t Word32(const std::string& b, std::size_t at) {
-    return at + 4 > b.size()
-               ? 0U
-               : static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
-                     static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8U |
-                     static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16U |
-                     static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24U;
-}
-std::uint16_t Word16(const std::string& b, std::size_t at) {
-    return at + 2 > b.size()
-               ? std::uint16_t{0}
-               : static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
-                                            (static_cast<unsigned char>(b[at + 1]) << 8U));
-}
-} // namespace
-
 bool Win32WidgetSet::DecodePicture(const std::string& bytes, Bitmap& out) {
     // The pictures travel as 32-bit bitmap files, made from the game's pictures when the
-    // program is built: blue, green, red and alpha a pixel, rows from the bottom.
-    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') {
-        return false;
-    }
-    const std::uint32_t offset = Word32(bytes, 10);
-    const auto width = static_cast<std::int32_t>(Word32(bytes, 18));
-    const auto height = static_cast<std::int32_t>(Word32(bytes, 22));
-    const std::uint16_t bits = Word16(bytes, 28);
-    const std::uint32_t compression = Word32(bytes, 30);
-    const bool bottomUp = height > 0;
-    const std::int32_t rows = bottomUp ? height : -height;
-    if (width <= 0 || rows <= 0 || width > 32767 || rows > 32767 || (bits != 32 && bits != 24) ||
-        (compression != BI_RGB && compression != BI_BITFIELDS)) {
-        return false;
-    }
-    // Channels where a 32-bit picture is written with its masks: the usual ones only.
-    const std::uint32_t headerSize = Word32(bytes, 14);
-    if (compression == BI_BITFIELDS &&
-        (headerSize < 56 || Word32(bytes, 54) != 0x00FF0000U || Word32(bytes, 58) != 0x0000FF00U ||
-         Word32(bytes, 62) != 0x000000FFU)) {
-        return false;
-    }
-    const std::size_t stride = (static_cast<std::size_t>(width) * bits / 8 + 3) / 4 * 4;
-    if (offset + stride * static_cast<std::size_t>(rows) > bytes.size()) {
-        return false;
-    }
-    out.width = width;
-    out.height = rows;
-    out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
-    for (std::int32_t y = 0; y < rows; ++y) {
-        const std::size_t line =
-            offset + stride * static_cast<std::size_t>(bottomUp ? rows - 1 - y : y);
-        for (std::int32_t x = 0; x < width; ++x) {
-            const std::size_t at = line + static_cast<std::size_t>(x) * bits / 8;
-            const auto byte = [&bytes](std::size_t i) {
-                return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
-            };
-            const std::uint32_t pixel =
-                bits == 32 ? Word32(bytes, at)
-                           : 0xFF000000U | byte(at + 2) << 16U | byte(at + 1) << 8U | byte(at);
-            out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                       static_cast<std::size_t>(x)] = pixel;
-        }
-    }
-    return true;
+    // program is built.
+    return DecodeBitmapFile(bytes, out);
 }
 
 String Win32WidgetSet::VersionValue(const String& key) {
@@ -328,10 +260,10 @@ String Win32WidgetSet::VersionValue(const String& key) {
         std::wstring key;
     };
     const auto read = [&block](std::size_t at) {
-        Entry e{at, at + Word16(block, at), 0, Word16(block, at + 2), {}};
+        Entry e{at, at + LittleEndian16(block, at), 0, LittleEndian16(block, at + 2), {}};
         std::size_t p = at + 6;
-        while (p + 1 < block.size() && Word16(block, p) != 0) {
-            e.key += static_cast<wchar_t>(Word16(block, p));
+        while (p + 1 < block.size() && LittleEndian16(block, p) != 0) {
+            e.key += static_cast<wchar_t>(LittleEndian16(block, p));
             p += 2;
         }
         e.value = (p + 2 + 3) / 4 * 4;
@@ -358,11 +290,16 @@ String Win32WidgetSet::VersionValue(const String& key) {
             continue;
         }
         for (const Entry& table : children(info, 0)) {
+            // The table's name is its language and code page, in hexadecimal ("040C04E4"); the
+            // language is what "Language" gives, in decimal, as the Linux build's block has it.
+            if (key == "Language" && table.key.size() == 8) {
+                return std::to_string(std::wcstoul(table.key.substr(0, 4).c_str(), nullptr, 16));
+            }
             for (const Entry& text : children(table, 0)) {
                 if (text.key == wanted) {
                     std::wstring value;
                     for (std::size_t i = 0; i < text.valueLength; ++i) {
-                        const std::uint16_t c = Word16(block, text.value + 2 * i);
+                        const std::uint16_t c = LittleEndian16(block, text.value + 2 * i);
                         if (c == 0) {
                             break;
                         }
@@ -412,7 +349,7 @@ TSize Win32WidgetSet::TextBlock(const TFont& font, const String& text, int width
 
 // ---- the shell ----
 
-bool Win32WidgetSet::Open(const String& target, bool /*isFile*/, int show) {
+bool Win32WidgetSet::Open(const String& target, int show) {
     // The shell's library, the first time a document or a link is opened.
     static HMODULE shell = LoadLibraryW(L"shell32.dll");
     using Execute = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);

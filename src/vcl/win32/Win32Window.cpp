@@ -52,7 +52,7 @@ HICON IconOf(const Bitmap& picture) {
     header.bV5BlueMask = 0x000000FF;
     header.bV5AlphaMask = 0xFF000000;
     void* bits = nullptr;
-    ::HDC screen = GetDC(nullptr);
+    HDC screen = GetDC(nullptr);
     HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
                                      &bits, nullptr, 0);
     ReleaseDC(nullptr, screen);
@@ -144,7 +144,41 @@ void Window::MakeTips() {
                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                             CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, GetModuleHandleW(nullptr),
                             nullptr);
-    MakeHints();
+    // One tool, over the control under the mouse with the hint the form gives it (TrackHint);
+    // over nothing until then.
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = 1;
+    tool.hinst = GetModuleHandleW(nullptr);
+    tool.lpszText = hintText_.data();
+    SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void Window::TrackHint(int x, int y) {
+    TRect area;
+    const String hint = form_.HintAt(x, y, area);
+    if (hint.empty()) {
+        area = TRect{};
+    }
+    std::wstring text = Wide(hint);
+    if (tips_ == nullptr || (area == hintArea_ && text == hintText_)) {
+        return;
+    }
+    // The former hint goes; the new one shows once the mouse rests on its control.
+    SendMessageW(tips_, TTM_POP, 0, 0);
+    hintArea_ = area;
+    hintText_ = std::move(text);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = hwnd_;
+    tool.uId = 1;
+    tool.rect = RECT{area.Left, area.Top, area.Right, area.Bottom};
+    tool.hinst = GetModuleHandleW(nullptr);
+    tool.lpszText = hintText_.data();
+    SendMessageW(tips_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 Window::~Window() {
@@ -235,7 +269,7 @@ void Window::Resize() {
     }
 }
 
-void Window::SetFrame(int borderStyle, int borderIcons) {
+void Window::SetFrame(TFormBorderStyle borderStyle, TBorderIcons borderIcons) {
     borderStyle_ = borderStyle;
     borderIcons_ = borderIcons;
     Told(pendingFrame);
@@ -344,7 +378,7 @@ void Window::Place(bool centred, int left, int top) {
     SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Window::ShowNow(bool centred, int left, int top) {
+void Window::Show(bool centred, int left, int top) {
     Realise();
     if (IsWindowVisible(hwnd_) == 0) {
         // The other windows of the game belong to the main one: above it, without a button in
@@ -360,10 +394,6 @@ void Window::ShowNow(bool centred, int left, int top) {
     SetForegroundWindow(hwnd_);
     SetActiveWindow(hwnd_);
     UpdateWindow(hwnd_);
-}
-
-void Window::Show(bool centred, int left, int top) {
-    ShowNow(centred, left, top);
 }
 
 void Window::Hide() {
@@ -385,7 +415,7 @@ void Window::BeginModal(bool centred, int left, int top) {
     for (HWND w : disabled_) {
         EnableWindow(w, FALSE);
     }
-    ShowNow(centred, left, top);
+    Show(centred, left, top);
 }
 
 void Window::EndModal() {
@@ -421,61 +451,19 @@ void Window::Update() {
     }
 }
 
-void Window::HintsChanged() {
-    // Controls move and change by the dozen while a window is made, and a press moves the
-    // validate button twice: the tools are made again once, when the loop is next idle.
-    if (!hintsPending_ && tips_ != nullptr) {
-        hintsPending_ = true;
-        PostMessageW(hwnd_, WM_FOLVANE_HINTS, 0, 0);
-    }
-}
-
-void Window::MakeHints() {
-    hintsPending_ = false;
-    if (tips_ == nullptr) {
-        return;
-    }
-    // One tool a control that shows a hint, over its place.
-    while (SendMessageW(tips_, TTM_GETTOOLCOUNT, 0, 0) > 0) {
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof(tool);
-        if (SendMessageW(tips_, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)) == 0) {
-            break;
-        }
-        SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-    tipTexts_.clear();
-    std::vector<TControl*> hinted;
-    for (int i = 0; i < form_.ControlCount(); ++i) {
-        TControl* c = form_.Controls(i);
-        if (dynamic_cast<TGraphicControl*>(c) != nullptr && c->Visible() && c->HintShown() &&
-            !static_cast<String>(c->Hint).empty()) {
-            hinted.push_back(c);
-            tipTexts_.push_back(Wide(static_cast<String>(c->Hint)));
-        }
-    }
-    for (std::size_t i = 0; i < hinted.size(); ++i) {
-        const TRect r = hinted[i]->BoundsRect();
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof(tool);
-        tool.uFlags = TTF_SUBCLASS;
-        tool.hwnd = hwnd_;
-        tool.uId = i + 1;
-        tool.rect = RECT{r.Left, r.Top, r.Right, r.Bottom};
-        tool.hinst = GetModuleHandleW(nullptr);
-        tool.lpszText = tipTexts_[i].data();
-        SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+void Window::AccessibleChanged(TControl* /*control*/) {
+    // Screen readers are told of windowless controls through the window's accessible object;
+    // until it serves them, the system knows nothing of them to tell.
 }
 
 void Window::Paint() {
     PAINTSTRUCT ps{};
-    ::HDC dc = BeginPaint(hwnd_, &ps);
+    HDC dc = BeginPaint(hwnd_, &ps);
     const RECT r = ps.rcPaint;
     const int w = r.right - r.left;
     const int h = r.bottom - r.top;
     if (w > 0 && h > 0) {
-        ::HDC memory = CreateCompatibleDC(dc);
+        HDC memory = CreateCompatibleDC(dc);
         HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
         const HGDIOBJ former = SelectObject(memory, bitmap);
         SetViewportOrgEx(memory, -r.left, -r.top, nullptr);
@@ -501,16 +489,13 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARA
     if (window == nullptr) {
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
-    return window->Handle(message, wparam, lparam);
+    return window->WindowProc(message, wparam, lparam);
 }
 
-LRESULT Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT Window::WindowProc(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_PAINT:
         Paint();
-        return 0;
-    case WM_FOLVANE_HINTS:
-        MakeHints();
         return 0;
     case WM_ERASEBKGND:
         return 1; // the paint covers everything
@@ -537,16 +522,17 @@ LRESULT Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         form_.SurfaceMouse(MouseAction::Up, ButtonOf(message), MouseShift(wparam),
                            static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
         return 0;
-    case WM_MOUSEMOVE:
-        if (tips_ == nullptr) {
-            MakeTips();
-            if (tips_ != nullptr) {
-                // The tooltip watches the window from now on; it is told of this move too.
-                MSG move{hwnd_, message, wparam, lparam, static_cast<DWORD>(GetMessageTime()), {}};
-                SendMessageW(tips_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
-            }
+    case WM_MOUSEMOVE: {
+        const bool first = tips_ == nullptr;
+        MakeTips();
+        TrackHint(static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
+        if (first && tips_ != nullptr) {
+            // The tooltip watches the window from now on; it is told of this move too.
+            MSG move{hwnd_, message, wparam, lparam, static_cast<DWORD>(GetMessageTime()), {}};
+            SendMessageW(tips_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
         }
         break;
+    }
     case WM_SETCURSOR:
         if (reinterpret_cast<HWND>(wparam) == hwnd_ && LOWORD(lparam) == HTCLIENT) {
             POINT p{};

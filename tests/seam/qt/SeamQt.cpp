@@ -191,6 +191,10 @@ void Attendre(int millisecondes) {
     QTest::qWait(millisecondes);
 }
 
+void Apres(int millisecondes, std::function<void()> call) {
+    QTimer::singleShot(millisecondes, QCoreApplication::instance(), std::move(call));
+}
+
 struct Veilleur::Natif {
     QTimer minuterie;
 };

@@ -259,6 +259,32 @@ void Attendre(int millisecondes) {
     }
 }
 
+namespace {
+// The calls waiting for their time, by the id of the thread timer that runs them.
+std::map<UINT_PTR, std::function<void()>>& EnAttente() {
+    static std::map<UINT_PTR, std::function<void()>> calls;
+    return calls;
+}
+
+void CALLBACK Echeance(HWND /*hwnd*/, UINT /*message*/, UINT_PTR id, DWORD /*time*/) {
+    KillTimer(nullptr, id);
+    auto it = EnAttente().find(id);
+    if (it != EnAttente().end()) {
+        const std::function<void()> call = std::move(it->second);
+        EnAttente().erase(it);
+        vcl::SafeCall(call);
+    }
+}
+} // namespace
+
+void Apres(int millisecondes, std::function<void()> call) {
+    const UINT_PTR id =
+        SetTimer(nullptr, 0, static_cast<UINT>(std::max(millisecondes, 1)), Echeance);
+    if (id != 0) {
+        EnAttente()[id] = std::move(call);
+    }
+}
+
 struct Veilleur::Natif {
     UINT_PTR minuterie = 0;
 };
@@ -385,13 +411,17 @@ std::vector<vcl::TWinControl*> ControlesAuClavier(vcl::TForm* form) {
 }
 
 std::string BulleA(vcl::TForm* form, int x, int y) {
-    // The tools of the window's hints, as its tooltip holds them: the last one over the point.
+    // The mouse comes to rest at the point; the tool of the window's hint, as its tooltip holds
+    // it then, is over the control there with its hint.
     Traiter();
     auto* window = vcl::win32::Window::Of(Fenetre(form));
-    if (window == nullptr || window->Tips() == nullptr) {
+    if (window == nullptr) {
         return {};
     }
-    Traiter(); // the tools, made again once the loop is idle
+    SendMessageW(Fenetre(form), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    if (window->Tips() == nullptr) {
+        return {};
+    }
     std::string texte;
     const auto n = static_cast<int>(SendMessageW(window->Tips(), TTM_GETTOOLCOUNT, 0, 0));
     for (int i = 0; i < n; ++i) {

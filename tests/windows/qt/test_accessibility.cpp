@@ -258,7 +258,7 @@ TEST_F(Lecteur, TheAboutWindowIsAModalDialogOfItsTextsLinkAndButton) {
     bool modale = false;
     std::string nom;
     std::vector<std::pair<QAccessible::Role, std::string>> contenu;
-    Application->WidgetSet().After(50, [&] {
+    Apres(50, [&] {
         QAccessibleInterface* fenetre = Racine(Form_a_propos);
         role = fenetre->role();
         modale = fenetre->state().modal;

@@ -1,10 +1,140 @@
-// The layer's classes as form descriptions know them: names, properties and events.
+// The registry of classes, the layer's own classes as form descriptions know them (names,
+// properties and events), and the values of colours and font styles they take.
+#include "Registry.h"
+
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 
 namespace vcl {
+
+void RegisterStandardClasses();
+
+// ---- registry ----
+
+namespace {
+struct Registry {
+    std::map<String, std::unique_ptr<ClassInfo>, std::less<>> classes;
+    std::map<String, std::vector<const ClassInfo*>, std::less<>> palette;
+};
+
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+
+void EnsureStandardClasses() {
+    static const bool done = [] {
+        RegisterStandardClasses();
+        return true;
+    }();
+    (void)done;
+}
+} // namespace
+
+const PropertySetter* ClassInfo::FindProperty(std::string_view p) const {
+    for (const ClassInfo* c = this; c != nullptr; c = c->parent) {
+        auto it = c->properties.find(p);
+        if (it != c->properties.end()) {
+            return &it->second;
+        }
+    }
+    return nullptr;
+}
+
+const EventSetter* ClassInfo::FindEvent(std::string_view e) const {
+    for (const ClassInfo* c = this; c != nullptr; c = c->parent) {
+        auto it = c->events.find(e);
+        if (it != c->events.end()) {
+            return &it->second;
+        }
+    }
+    return nullptr;
+}
+
+bool ClassInfo::InheritsFrom(std::string_view ancestor) const {
+    for (const ClassInfo* c = this; c != nullptr; c = c->parent) {
+        if (c->name == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ClassInfo& RegisterClassInfo(const String& name, const String& parent) {
+    Registry& r = TheRegistry();
+    auto& slot = r.classes[name];
+    if (!slot) {
+        slot = std::make_unique<ClassInfo>();
+        slot->name = name;
+    }
+    if (!parent.empty()) {
+        auto it = r.classes.find(parent);
+        if (it == r.classes.end()) {
+            throw Exception("class " + name + " derives from the unregistered class " + parent);
+        }
+        slot->parent = it->second.get();
+    }
+    return *slot;
+}
+
+const ClassInfo* FindClass(std::string_view name) {
+    EnsureStandardClasses();
+    Registry& r = TheRegistry();
+    auto it = r.classes.find(name);
+    return it == r.classes.end() ? nullptr : it->second.get();
+}
+
+void RegisterComponents(const String& page, std::initializer_list<const ClassInfo*> classes) {
+    EnsureStandardClasses();
+    auto& list = TheRegistry().palette[page];
+    for (const ClassInfo* c : classes) {
+        if (std::find(list.begin(), list.end(), c) == list.end()) {
+            list.push_back(c);
+        }
+    }
+}
+
+std::vector<const ClassInfo*> PaletteClasses(std::string_view page) {
+    EnsureStandardClasses();
+    auto& palette = TheRegistry().palette;
+    auto it = palette.find(page);
+    return it == palette.end() ? std::vector<const ClassInfo*>{} : it->second;
+}
+
+TColor ColorValue(const DfmValue& v) {
+    if (v.kind == DfmValue::Kind::Integer) {
+        // A colour is 32 bits, written signed or not.
+        if (v.integer < INT32_MIN || v.integer > static_cast<std::int64_t>(UINT32_MAX)) {
+            throw EBadValue("colour out of range: " + v.Describe());
+        }
+        return static_cast<TColor>(static_cast<std::uint32_t>(v.integer));
+    }
+    TColor c = clBlack;
+    if (!IdentToColor(v.Ident(), c)) {
+        throw EBadValue("unknown colour " + v.Describe());
+    }
+    return c;
+}
+
+TFontStyles FontStyleValue(const DfmValue& v) {
+    static constexpr std::pair<std::string_view, TFontStyle> styles[] = {
+        {"fsBold", fsBold},
+        {"fsItalic", fsItalic},
+        {"fsUnderline", fsUnderline},
+        {"fsStrikeOut", fsStrikeOut}};
+    TFontStyles s = 0;
+    for (const String& e : v.Set()) {
+        const auto* style = std::find_if(std::begin(styles), std::end(styles),
+                                         [&e](const auto& entry) { return entry.first == e; });
+        if (style == std::end(styles)) {
+            throw EBadValue("unknown font style " + ShownInMessage(e));
+        }
+        s |= style->second;
+    }
+    return s;
+}
 
 namespace {
 

@@ -1,6 +1,7 @@
-// The process entry: the application object is made, then the game's WinMain runs.
+// The program's start: the application object, then the game's WinMain.
+#include "Entry.h"
+
 #include "Forms.h"
-#include "WinApi.h"
 
 #include <string>
 

@@ -1,0 +1,54 @@
+// The values the description reader finds in a stored window description, as the property
+// setters of the registered classes receive them (the reader itself is Dfm.cpp).
+#pragma once
+
+#include "Classes.h"
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vcl {
+
+struct DfmValue {
+    enum class Kind { Integer, String, Ident, Set };
+    Kind kind = Kind::Integer;
+    std::int64_t integer = 0;
+    String text; // the string, the identifier, or the number as written
+    std::vector<String> set;
+    int line = 0;
+
+    // Conversions that throw a plain message; the reader adds the description and the line.
+    [[nodiscard]] int Int() const;
+    // An integer within [low, high]; anything else names the range.
+    [[nodiscard]] int IntIn(int low, int high) const;
+    [[nodiscard]] bool Bool() const;
+    [[nodiscard]] const String& Str() const;
+    [[nodiscard]] const String& Ident() const;
+    [[nodiscard]] const std::vector<String>& Set() const;
+    // An identifier out of a fixed table, e.g. bsToolWindow.
+    [[nodiscard]] int Enum(std::initializer_list<std::pair<std::string_view, int>> table) const;
+    [[nodiscard]] String Describe() const; // how the value was written, for messages
+};
+
+// Raised by a property setter for a value it cannot take.
+class EBadValue : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// What the reader passes to setters that name another component of the description.
+struct DfmContext {
+    // Runs once the whole description is read (references to controls declared later).
+    std::function<void(int line, String name, std::function<void(TComponent*)>)> reference;
+};
+
+using PropertySetter = std::function<void(TComponent&, const DfmValue&, DfmContext&)>;
+// Binds an event to a published handler; false when the handler's signature does not fit.
+using EventSetter = std::function<bool(TComponent&, const std::any& handler)>;
+
+} // namespace vcl
