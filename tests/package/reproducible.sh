@@ -21,12 +21,18 @@ case $mode in
     "$maker" "$work" || fail "the picture maker ended with code $?"
     (cd "$work" && "$icotool" -c -t 0 icons/folvane-32.png icons/folvane-48.png \
       --raw=icons/folvane-256.png -o folvane.ico) || fail "icotool could not make the .ico"
-    for f in titre.png entete.png valider.png nouvelle.png folvane.ico \
-      icons/folvane-32.png icons/folvane-48.png icons/folvane-128.png icons/folvane-256.png; do
+    # Each picture for the screen scales 100 %, 150 % and 200 % (titre.png, titre@1.5x.png,
+    # titre@2x.png), the icon sizes and the icon file.
+    committed=(folvane.ico icons/folvane-32.png icons/folvane-48.png icons/folvane-128.png
+      icons/folvane-256.png)
+    for picture in titre entete valider nouvelle; do
+      committed+=("$picture.png" "$picture@1.5x.png" "$picture@2x.png")
+    done
+    for f in "${committed[@]}"; do
       cmp "$resources/$f" "$work/$f" || fail "$f drawn again differs from resources/$f"
     done
     extra=$(cd "$work" && find . -type f | sed 's|^\./||' | sort |
-      grep -vxE 'titre.png|entete.png|valider.png|nouvelle.png|folvane.ico|icons/folvane-(32|48|128|256).png')
+      grep -vxF -f <(printf '%s\n' "${committed[@]}"))
     [ -z "$extra" ] || fail "the picture maker wrote files that are not committed: $extra" ;;
   regle)
     renderer=$2 text=$3 built=$4

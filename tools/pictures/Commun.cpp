@@ -11,7 +11,7 @@ namespace images {
 
 namespace {
 
-// The grey of the window behind the transparent pictures.
+// The grey of the window behind the transparent pictures: the window colour of Qt's Fusion style.
 const QColor GrisFenetre(239, 239, 239);
 
 bool erreur = false;
@@ -33,6 +33,10 @@ void Signaler(const char* message, const QString& detail) {
 
 bool EnErreur() {
     return erreur;
+}
+
+int Taille(int base, double echelle) {
+    return static_cast<int>(std::floor(base * echelle + 0.5));
 }
 
 double Bruit(double x, double y, quint32 graine) {

@@ -6,7 +6,8 @@
 // colour of its bottom-left pixel. So each such picture is drawn as artwork on a transparent
 // layer first, then laid onto its key colour: the edge pixels of the artwork are blended with the
 // grey of the window (that is what the player sees around them), and an artwork pixel that would
-// come out exactly in the key colour is nudged by one step so that it is not left out.
+// come out exactly in the key colour is nudged by one step so that it is not left out. So at every
+// scale no edge is blended into the key colour, which would show as a halo of it on the window.
 #pragma once
 
 #include <QColor>
@@ -17,12 +18,17 @@
 
 namespace images {
 
-// The pictures, one source file each.
-QImage Titre();           // the wooden title "FOLVANE" (Titre.cpp)
-QImage Entete();          // the heading strip of the history list (Entete.cpp)
-QImage Valider();         // the "VALIDER" button (Valider.cpp)
-QImage Nouvelle();        // the "new game" button (Nouvelle.cpp)
-QImage Chien(int taille); // the icon at one size (Icone.cpp)
+// The pictures, one source file each, each drawn for a screen scale (1 for 100 %, 1.5, 2): the
+// same design from the same vectors, fonts and seeds, its lengths and font sizes multiplied by the
+// scale and its noise sampled in the coordinates of the 100 % design, at Taille(base, scale).
+QImage Titre(double echelle);    // the wooden title "FOLVANE" (Titre.cpp)
+QImage Entete(double echelle);   // the heading strip of the history list (Entete.cpp)
+QImage Valider(double echelle);  // the "VALIDER" button (Valider.cpp)
+QImage Nouvelle(double echelle); // the "new game" button (Nouvelle.cpp)
+QImage Chien(int taille);        // the icon at one size (Icone.cpp)
+
+// A length of the 100 % picture at a scale, in whole pixels, halves rounded up: 73 at 1.5 is 110.
+int Taille(int base, double echelle);
 
 // Reports a fault on the error output; the program then ends with code 1.
 void Signaler(const char* message, const QString& detail);

@@ -11,12 +11,13 @@ const QColor VertClair(150, 231, 151);
 
 } // namespace
 
-QImage Entete() {
-    constexpr int Largeur = 265;
-    constexpr int Hauteur = 28;
+QImage Entete(double echelle) {
+    // From one green to the other across the whole width, whatever the scale.
+    const int Largeur = Taille(265, echelle);
+    const int Hauteur = Taille(28, echelle);
     QImage image(Largeur, Hauteur, QImage::Format_RGB888);
     for (int x = 0; x < Largeur; ++x) {
-        const auto canal = [x](int a, int b) {
+        const auto canal = [x, Largeur](int a, int b) {
             return (a * (Largeur - 1 - x) + b * x + (Largeur - 1) / 2) / (Largeur - 1);
         };
         const QColor c(canal(VertFonce.red(), VertClair.red()),

@@ -24,8 +24,11 @@ namespace {
 const QColor FondTitre(230, 230, 230);
 
 // The wood of one letter: flat-sawn grain, long loops of growth rings around a heart near the
-// letter, warped by noise, with fine fibres along the grain.
-QImage Bois(int largeur, int hauteur, QPointF coeur, double pente, double ecart, quint32 graine) {
+// letter, warped by noise, with fine fibres along the grain. The heart and the grain are of the
+// 100 % design: each pixel of a picture at the scale `echelle` takes the wood at its centre's
+// place in the design, so that every scale shows the same grain, finer drawn.
+QImage Bois(int largeur, int hauteur, double echelle, QPointF coeur, double pente, double ecart,
+            quint32 graine) {
     QImage bois(largeur, hauteur, QImage::Format_ARGB32_Premultiplied);
     const QColor clair(222, 168, 104);
     const QColor moyen(190, 127, 68);
@@ -35,8 +38,8 @@ QImage Bois(int largeur, int hauteur, QPointF coeur, double pente, double ecart,
     for (int y = 0; y < hauteur; ++y) {
         auto* ligne = reinterpret_cast<QRgb*>(bois.scanLine(y));
         for (int x = 0; x < largeur; ++x) {
-            const double dx = x + 0.5 - coeur.x();
-            const double dy = y + 0.5 - coeur.y();
+            const double dx = (x + 0.5) / echelle - coeur.x();
+            const double dy = (y + 0.5) / echelle - coeur.y();
             const double u = dx * c + dy * s;
             const double v = -dx * s + dy * c;
             double d = std::sqrt(u * u * 0.04 + v * v);
@@ -61,13 +64,17 @@ QImage Bois(int largeur, int hauteur, QPointF coeur, double pente, double ecart,
 
 } // namespace
 
-QImage Titre() {
-    constexpr int Largeur = 210;
-    constexpr int Hauteur = 50;
+QImage Titre(double echelle) {
+    // The letters are laid out in the 100 % design of 210 x 50 pixels, then brought to the scale;
+    // the lengths drawn with them are of the design, times `e`.
+    const double e = echelle;
+    const int Largeur = Taille(210, e);
+    const int Hauteur = Taille(50, e);
     const QString mot = QStringLiteral("FOLVANE");
     const QFont police = Police(QStringLiteral("Liberation Sans"), 100, true, false);
 
-    // The letters, each brought to the same height; the gaps between two letters, in pixels.
+    // The letters, each brought to the same height; the gaps between two letters, in pixels of the
+    // design.
     std::vector<QPainterPath> lettres;
     for (QChar ch : mot) {
         QPainterPath chemin;
@@ -85,8 +92,8 @@ QImage Titre() {
         largeurNaturelle += l.boundingRect().width();
     }
     double totalEcarts = 0.0;
-    for (double e : ecarts) {
-        totalEcarts += e;
+    for (double ecart : ecarts) {
+        totalEcarts += ecart;
     }
     const double sy = (bas - haut) / hauteurCapitale;
     const double sx = (droite - gauche - totalEcarts) / largeurNaturelle;
@@ -106,6 +113,13 @@ QImage Titre() {
         lettres[i] = l.united(epaississeur.createStroke(l)).simplified();
         x += boite.width() * sx + (i < 6 ? ecarts[i] : 0.0);
     }
+    // The letters at the scale, for drawing.
+    std::vector<QPainterPath> traces = lettres;
+    if (e != 1.0) {
+        for (auto& l : traces) {
+            l = QTransform::fromScale(e, e).map(l);
+        }
+    }
 
     QImage calque = CalqueVide(Largeur, Hauteur);
     QPainter p(&calque);
@@ -113,25 +127,27 @@ QImage Titre() {
 
     // The shadow, all letters at once so that overlapping edges do not darken.
     QPainterPath ombre;
-    for (const auto& l : lettres) {
+    for (const auto& l : traces) {
         ombre = ombre.united(l);
     }
-    p.fillPath(ombre.translated(3.0, 3.0), QColor(52, 38, 30));
+    p.fillPath(ombre.translated(3.0 * e, 3.0 * e), QColor(52, 38, 30));
 
     Tirage tirage(7);
     for (std::size_t i = 0; i < lettres.size(); ++i) {
-        const QPainterPath& l = lettres[i];
-        const QRectF boite = l.boundingRect();
+        const QPainterPath& l = traces[i];
+        const QRectF boite = lettres[i].boundingRect();
         const bool dessus = i % 2 == 0;
+        // The heart of the wood, in the design's coordinates.
         const QPointF coeur(boite.center().x() + tirage.Entre(-12.0, 12.0),
                             boite.center().y() + (dessus ? -1.0 : 1.0) * tirage.Entre(4.0, 12.0));
-        const QImage bois = Bois(Largeur, Hauteur, coeur, tirage.Entre(-0.12, 0.12),
+        const QImage bois = Bois(Largeur, Hauteur, e, coeur, tirage.Entre(-0.12, 0.12),
                                  tirage.Entre(3.6, 4.6), 31u + static_cast<quint32>(i) * 7u);
         p.fillPath(l, QBrush(bois));
         // Cut edges: light along the top and left, darker along the bottom and right.
-        p.fillPath(l.subtracted(l.translated(1.4, 1.4)), QColor(255, 236, 200, 110));
-        p.fillPath(l.subtracted(l.translated(-1.4, -1.4)), QColor(60, 30, 10, 90));
-        p.strokePath(l, QPen(QColor(96, 54, 24), 0.9));
+        const double biseau = 1.4 * e;
+        p.fillPath(l.subtracted(l.translated(biseau, biseau)), QColor(255, 236, 200, 110));
+        p.fillPath(l.subtracted(l.translated(-biseau, -biseau)), QColor(60, 30, 10, 90));
+        p.strokePath(l, QPen(QColor(96, 54, 24), 0.9 * e));
     }
     p.end();
     return PoserSurFond(calque, FondTitre, 12);
