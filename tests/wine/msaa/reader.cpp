@@ -30,7 +30,8 @@
 
 namespace {
 
-// ---- text ------------------------------------------------------------------------------------
+// ---- text
+// ----------------------------------------------------------------------------------------
 
 std::string Utf8(std::wstring_view w) {
     if (w.empty()) {
@@ -132,7 +133,8 @@ std::vector<std::string> Split(const std::string& s, char sep) {
     return parts;
 }
 
-// ---- failures --------------------------------------------------------------------------------
+// ---- failures
+// ------------------------------------------------------------------------------------
 
 struct Failure {
     std::string why;
@@ -141,7 +143,8 @@ struct Usage {
     std::string why;
 };
 
-// ---- COM -------------------------------------------------------------------------------------
+// ---- COM
+// -----------------------------------------------------------------------------------------
 
 template <class T> class Com {
 public:
@@ -206,7 +209,8 @@ template <class F> Text ReadText(F call) {
     return t;
 }
 
-// ---- what is read of one object ----------------------------------------------------------------
+// ---- what is read of one object
+// ------------------------------------------------------------------
 
 // MSAA's state bits, by the names of their constants (STATE_SYSTEM_...), low bit first.
 constexpr const char* kStateWords[] = {
@@ -229,7 +233,8 @@ struct Info {
     RECT screen{};  // left, top, width, height as accLocation gives them
     POINT client{}; // the same origin in the client area of the window searched
     LONG child = CHILDID_SELF;
-    HWND hwnd = nullptr; // of a full object, when it has one
+    HWND hwnd = nullptr;    // of a full object, when it has one
+    bool viaClient = false; // an empty window object, read through its window's client object
 
     [[nodiscard]] bool Has(const std::string& state) const {
         return std::find(states.begin(), states.end(), state) != states.end();
@@ -264,7 +269,7 @@ struct Info {
         if (hwnd != nullptr) {
             line += " hwnd=0x" + Hex(static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(hwnd)));
         }
-        return line;
+        return viaClient ? line + " via=client" : line;
     }
 };
 
@@ -335,16 +340,10 @@ void ReadCore(IAccessible* acc, LONG child, Info& info) {
         }
     }
     VariantClear(&v);
-    if (child == CHILDID_SELF) {
-        HWND hwnd = nullptr;
-        if (SUCCEEDED(WindowFromAccessibleObject(acc, &hwnd))) {
-            info.hwnd = hwnd;
-        }
-    }
 }
 
-void ReadAll(IAccessible* acc, LONG child, HWND top, Info& info) {
-    ReadCore(acc, child, info);
+// The default action and the box: read only when asked for or printed.
+void ReadMore(IAccessible* acc, LONG child, HWND top, Info& info) {
     VARIANT id = Child(child);
     info.action = ReadText([&](BSTR* b) { return acc->get_accDefaultAction(id, b); });
     long x = 0;
@@ -366,6 +365,17 @@ void ReadAll(IAccessible* acc, LONG child, HWND top, Info& info) {
 struct Entry {
     Info info;
     Com<IAccessible> acc; // the object, or the parent of a simple element
+    HWND top = nullptr;   // the top-level window it was found in
+    bool complete = false;
+
+    Entry& Complete() {
+        if (!complete) {
+            ReadMore(acc.get(), info.child, top, info);
+            complete = true;
+        }
+        return *this;
+    }
+    std::string Line() { return Complete().info.Line(); }
 };
 
 constexpr int kMaxDepth = 16;
@@ -379,16 +389,43 @@ Com<IAccessible> FromDispatch(IDispatch* d) {
     return acc;
 }
 
-void Walk(const Com<IAccessible>& acc, HWND top, const std::string& path, int depth,
+Com<IAccessible> Root(HWND hwnd) {
+    Com<IAccessible> acc;
+    AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                               reinterpret_cast<void**>(acc.put()));
+    return acc;
+}
+
+// The object and everything under it, depth first: role, name and states of each.
+void Walk(Com<IAccessible> acc, HWND top, const std::string& path, int depth,
           std::vector<Entry>& out) {
     Entry e;
     e.info.path = path;
     e.info.depth = depth;
-    e.acc = acc;
-    ReadAll(acc.get(), CHILDID_SELF, top, e.info);
-    if (depth == 0 && Modal(top)) {
-        e.info.states.emplace_back("modal");
+    e.top = top;
+    ReadCore(acc.get(), CHILDID_SELF, e.info);
+    if (depth == 0) {
+        e.info.hwnd = top;
+        if (Modal(top)) {
+            e.info.states.emplace_back("modal");
+        }
+    } else if (e.info.role.empty()) {
+        // Wine's object for a child window answers nothing and holds nothing, where Windows'
+        // holds the window's client object: read that one, as a screen reader gets to it.
+        HWND hwnd = nullptr;
+        if (SUCCEEDED(WindowFromAccessibleObject(acc.get(), &hwnd)) && hwnd != nullptr) {
+            if (Com<IAccessible> client = Root(hwnd)) {
+                acc = client;
+                e.info = Info();
+                e.info.path = path;
+                e.info.depth = depth;
+                ReadCore(acc.get(), CHILDID_SELF, e.info);
+                e.info.hwnd = hwnd;
+                e.info.viaClient = true;
+            }
+        }
     }
+    e.acc = acc;
     out.push_back(e);
     long count = 0;
     if (depth >= kMaxDepth || FAILED(acc->get_accChildCount(&count)) || count <= 0) {
@@ -403,20 +440,10 @@ void Walk(const Com<IAccessible>& acc, HWND top, const std::string& path, int de
     for (LONG i = 0; i < got; ++i) {
         VARIANT& k = kids[static_cast<std::size_t>(i)];
         const std::string kidPath = prefix + std::to_string(i + 1);
-        Com<IAccessible> full;
-        LONG simple = 0;
-        if (k.vt == VT_DISPATCH) {
-            full = FromDispatch(k.pdispVal);
-        } else if (k.vt == VT_I4) {
-            // A child id: a simple element, unless the parent hands out an object for it.
-            IDispatch* d = nullptr;
-            if (acc->get_accChild(k, &d) == S_OK && d != nullptr) {
-                full = FromDispatch(d);
-                d->Release();
-            } else {
-                simple = k.lVal;
-            }
-        }
+        // AccessibleChildren hands out an object of its own as such (VT_DISPATCH), having asked
+        // get_accChild for each child id; a child id left is a simple element.
+        Com<IAccessible> full = k.vt == VT_DISPATCH ? FromDispatch(k.pdispVal) : Com<IAccessible>();
+        const LONG simple = k.vt == VT_I4 ? k.lVal : 0;
         VariantClear(&k);
         if (out.size() >= kMaxObjects) {
             continue;
@@ -428,17 +455,11 @@ void Walk(const Com<IAccessible>& acc, HWND top, const std::string& path, int de
             s.info.path = kidPath;
             s.info.depth = depth + 1;
             s.acc = acc;
-            ReadAll(acc.get(), simple, top, s.info);
+            s.top = top;
+            ReadCore(acc.get(), simple, s.info);
             out.push_back(s);
         }
     }
-}
-
-Com<IAccessible> Root(HWND hwnd) {
-    Com<IAccessible> acc;
-    AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                               reinterpret_cast<void**>(acc.put()));
-    return acc;
 }
 
 std::vector<Entry> Tree(HWND top) {
@@ -514,6 +535,16 @@ struct Query {
             }
         }
         return true;
+    }
+    // Role, name and states first; the action and box are read only for what is left.
+    [[nodiscard]] bool Matches(Entry& e) const {
+        if (!action && !at) {
+            return Matches(e.info);
+        }
+        Query core = *this;
+        core.action.reset();
+        core.at.reset();
+        return core.Matches(e.info) && Matches(e.Complete().info);
     }
     [[nodiscard]] std::string Show() const {
         std::string s = path;
@@ -1040,10 +1071,10 @@ public:
             Window(t[1].text, q, within);
         } else if (cmd == "gone") {
             Need(t, 2, "gone CAPTION [within S]");
-            ParseQuery(t, 2, within);
+            Within(t, 2, within, "gone CAPTION [within S]");
             Gone(t[1].text, within);
         } else if (cmd == "close") {
-            HWND target = t.size() > 1 ? FindWindow(t[1].text) : Current();
+            HWND target = t.size() > 1 ? WindowCalled(t[1].text) : Current();
             if (target == nullptr) {
                 throw Failure{"no window to close"};
             }
@@ -1051,8 +1082,8 @@ public:
         } else if (cmd == "tree") {
             Out("tree " + Quoted(Caption(Current())) + " process " +
                 std::to_string(ProcessOf(Current())));
-            for (const Entry& e : Tree(Current())) {
-                Out(e.info.Line());
+            for (Entry& e : Tree(Current())) {
+                Out(e.Line());
             }
         } else if (cmd == "expect" || cmd == "expect-not") {
             const Query q = ParseQuery(t, 1, within);
@@ -1092,16 +1123,21 @@ public:
             }
         } else if (cmd == "expect-tree") {
             Need(t, 2, "expect-tree FILE [within S]");
-            ParseQuery(t, 2, within);
+            Within(t, 2, within, "expect-tree FILE [within S]");
             Outline(Resolve(t[1].text), within);
         } else if (cmd == "expect-table") {
             Need(t, 2, "expect-table FILE [within S]");
-            ParseQuery(t, 2, within);
+            Within(t, 2, within, "expect-table FILE [within S]");
             Table(Resolve(t[1].text), within);
         } else if (cmd == "expect-exit") {
             Need(t, 2, "expect-exit CODE [within S]");
-            ParseQuery(t, 2, within);
-            Exit(std::atol(t[1].text.c_str()), within);
+            Within(t, 2, within, "expect-exit CODE [within S]");
+            char* end = nullptr;
+            const long code = std::strtol(t[1].text.c_str(), &end, 10);
+            if (end == t[1].text.c_str() || *end != 0) {
+                throw Usage{"not an exit code: " + t[1].text};
+            }
+            Exit(code, within);
         } else if (cmd == "listen") {
             Need(t, 2, "listen SECONDS");
             WaitFor(Seconds(t[1].text), [] { return false; });
@@ -1123,6 +1159,16 @@ private:
 
     static void Need(const std::vector<Token>& t, std::size_t n, const std::string& usage) {
         if (t.size() < n) {
+            throw Usage{"usage: " + usage};
+        }
+    }
+
+    // A command's arguments end at `from`, but for "within SECONDS".
+    static void Within(const std::vector<Token>& t, std::size_t from, double& within,
+                       const std::string& usage) {
+        if (t.size() == from + 2 && !t[from].quoted && t[from].text == "within") {
+            within = Seconds(t[from + 1].text);
+        } else if (t.size() != from) {
             throw Usage{"usage: " + usage};
         }
     }
@@ -1192,7 +1238,7 @@ private:
     }
 
     // A visible top-level window with that caption: of the program started, when there is one.
-    HWND FindWindow(const std::string& caption) const {
+    HWND WindowCalled(const std::string& caption) const {
         for (HWND h : TopWindows(programId_)) {
             if (Glob(caption, Caption(h))) {
                 return h;
@@ -1204,9 +1250,9 @@ private:
     void Window(const std::string& caption, const Query& q, double within) {
         const auto begin = Clock::now();
         HWND found = nullptr;
-        Info root;
+        Entry root;
         const bool ok = WaitFor(within, [&] {
-            found = FindWindow(caption);
+            found = WindowCalled(caption);
             if (found == nullptr) {
                 return false;
             }
@@ -1214,11 +1260,14 @@ private:
             if (!acc) {
                 return false;
             }
-            root = Info();
-            root.path = "@";
-            ReadAll(acc.get(), CHILDID_SELF, found, root);
+            root = Entry();
+            root.acc = acc;
+            root.top = found;
+            root.info.path = "@";
+            root.info.hwnd = found;
+            ReadCore(acc.get(), CHILDID_SELF, root.info);
             if (Modal(found)) {
-                root.states.emplace_back("modal");
+                root.info.states.emplace_back("modal");
             }
             return q.Matches(root);
         });
@@ -1235,12 +1284,12 @@ private:
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin).count();
         Out("window " + Quoted(caption) + " 0x" +
             Hex(static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(found))) + " process " +
-            std::to_string(ProcessOf(found)) + " role=" + Quoted(root.role) + " after " +
+            std::to_string(ProcessOf(found)) + " role=" + Quoted(root.info.role) + " after " +
             std::to_string(ms) + "ms");
     }
 
     void Gone(const std::string& caption, double within) {
-        if (!WaitFor(within, [&] { return FindWindow(caption) == nullptr; })) {
+        if (!WaitFor(within, [&] { return WindowCalled(caption) == nullptr; })) {
             throw Failure{"the window " + Quoted(caption) + " is still there after " +
                           Show(within)};
         }
@@ -1268,12 +1317,12 @@ private:
         return all;
     }
 
-    static std::string Nearest(const std::vector<Entry>& all, const Query& q) {
+    static std::string Nearest(std::vector<Entry>& all, const Query& q) {
         std::string seen;
         int n = 0;
-        for (const Entry& e : all) {
+        for (Entry& e : all) {
             if ((q.role.empty() || e.info.role == q.role) && n < 12) {
-                seen += "\n    " + e.info.Line();
+                seen += "\n    " + e.Line();
                 ++n;
             }
         }
@@ -1285,8 +1334,8 @@ private:
         Entry found;
         const bool ok = WaitFor(within, [&] {
             all = Objects();
-            for (const Entry& e : all) {
-                if (q.Matches(e.info)) {
+            for (Entry& e : all) {
+                if (q.Matches(e)) {
                     found = e;
                     return true;
                 }
@@ -1296,16 +1345,17 @@ private:
         if (!ok) {
             throw Failure{"no " + q.Show() + " within " + Show(within) + Nearest(all, q)};
         }
-        Out("found " + found.info.Line().substr(found.info.Line().find_first_not_of(' ')));
+        const std::string line = found.Line();
+        Out("found " + line.substr(line.find_first_not_of(' ')));
         return found;
     }
 
     void Absent(const Query& q, double within) const {
         std::string still;
         const bool ok = WaitFor(within, [&] {
-            for (const Entry& e : Objects()) {
-                if (q.Matches(e.info)) {
-                    still = e.info.Line();
+            for (Entry& e : Objects()) {
+                if (q.Matches(e)) {
+                    still = e.Line();
                     return false;
                 }
             }
@@ -1317,6 +1367,10 @@ private:
     }
 
     void Keys(const std::vector<std::string>& keys) {
+        std::vector<std::vector<INPUT>> presses;
+        for (const std::string& k : keys) {
+            presses.push_back(KeyPress(k)); // every name known before a key is pressed
+        }
         HWND target = Current();
         HWND front = GetForegroundWindow();
         if (front == nullptr || ProcessOf(front) != ProcessOf(target)) {
@@ -1326,11 +1380,11 @@ private:
                               " did not come to the front for the keys"};
             }
         }
-        for (const std::string& k : keys) {
-            std::vector<INPUT> in = KeyPress(k);
+        for (std::size_t i = 0; i < presses.size(); ++i) {
+            std::vector<INPUT>& in = presses[i];
             Act();
             if (SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT)) != in.size()) {
-                throw Failure{"SendInput refused the key " + k};
+                throw Failure{"SendInput refused the key " + keys[i]};
             }
             Pump(0);
         }
@@ -1423,10 +1477,10 @@ private:
         }
         std::string why;
         const bool ok = WaitFor(within, [&] {
-            const std::vector<Entry> tree = Tree(Current());
+            std::vector<Entry> tree = Tree(Current());
             for (std::size_t i = 0; i < std::max(tree.size(), wants.size()); ++i) {
                 if (i >= wants.size()) {
-                    why = "more objects than " + path + " holds, from " + tree[i].info.Line();
+                    why = "more objects than " + path + " holds, from " + tree[i].Line();
                     return false;
                 }
                 const Want& w = wants[i];
@@ -1437,8 +1491,8 @@ private:
                     why = where + ", the tree ends before";
                     return false;
                 }
-                if (tree[i].info.depth != w.depth || !w.q.Matches(tree[i].info)) {
-                    why = where + ", found " + tree[i].info.Line();
+                if (tree[i].info.depth != w.depth || !w.q.Matches(tree[i])) {
+                    why = where + ", found " + tree[i].Line();
                     return false;
                 }
             }
