@@ -14,6 +14,7 @@
 // client area.
 #pragma once
 
+#include "Accessibility.h"
 #include "Forms.h"
 #include "Graphics.h"
 
@@ -79,8 +80,6 @@ public:
     virtual void Invalidate() = 0;
     // Paints at once what waits to be painted.
     virtual void Update() = 0;
-    // What a screen reader calls the control changed (TControl::AccessibleText).
-    virtual void AccessibleNameChanged() = 0;
     // The native object (a QWidget*, an HWND), made if it is not yet: for the back end's own
     // code that reaches one native object from another, and for the tests' seam.
     [[nodiscard]] virtual void* Handle() = 0;
@@ -98,8 +97,8 @@ public:
     virtual void SetTopIndex(int index) = 0;
     [[nodiscard]] virtual int ItemIndex() const = 0;
     virtual void SetItemIndex(int index) = 0;
-    // The size of the area the rows are painted in (inside the frame and the scroll bar).
-    [[nodiscard]] virtual TSize RowArea() const = 0;
+    // Where the rows are painted in the control (inside its frame, beside its scroll bar).
+    [[nodiscard]] virtual TRect RowArea() const = 0;
 };
 
 class ButtonPeer : public ControlPeer {
@@ -128,6 +127,8 @@ public:
     virtual void Show(bool centred, int left, int top) = 0;
     virtual void Hide() = 0;
     [[nodiscard]] virtual bool Visible() const = 0;
+    // Whether it is the active window, the one the keys go to.
+    [[nodiscard]] virtual bool Active() const = 0;
     // Shown so that no other window of the program takes input until EndModal.
     virtual void BeginModal(bool centred, int left, int top) = 0;
     // Hidden again, and the window that was active before it is active again.
@@ -135,8 +136,9 @@ public:
     // Part of the client surface to paint again; Update paints what waits, at once.
     virtual void Invalidate(const TRect& r) = 0;
     virtual void Update() = 0;
-    // A windowless control's name or state for screen readers changed.
-    virtual void AccessibleChanged(TControl* control) = 0;
+    // What the screen readers are to be told of the window, one of its controls or one of its
+    // rows (Accessibility.h): the platform's accessibility is told at once, if anyone listens.
+    virtual void AccessibleEvent(access::Event event, const access::Element& element) = 0;
     // The native window, brought up to date with all it was told: for the back end's own code
     // and for the tests' seam.
     [[nodiscard]] virtual void* Handle() = 0;

@@ -2,6 +2,7 @@
 // become the game's mouse-down and click handlers, and the native objects of windowed controls.
 #include "Controls.h"
 
+#include "Accessibility.h"
 #include "Backend.h"
 #include "Forms.h"
 
@@ -83,14 +84,7 @@ void TControl::SetAccessibleName(String v) {
 }
 
 void TControl::AccessibleChanged() {
-    if (auto* windowed = dynamic_cast<TWinControl*>(this);
-        windowed != nullptr && windowed->Peer() != nullptr) {
-        windowed->Peer()->AccessibleNameChanged();
-        return;
-    }
-    if (TForm* form = ParentForm(); form != nullptr && form != this) {
-        form->ControlAccessibleChanged(this);
-    }
+    access::NameChanged(*this);
 }
 
 void TControl::SetVisible(bool v) {
@@ -223,6 +217,9 @@ void TWinControl::InsertControl(TControl* c) {
 }
 
 void TWinControl::RemoveControl(TControl* c) {
+    if (TForm* form = ParentForm(); form != nullptr) {
+        form->ScreenReader().Forget(c);
+    }
     // Controls mostly leave from the end: the newest first.
     if (!controls_.empty() && controls_.back() == c) {
         controls_.pop_back();
@@ -289,6 +286,10 @@ void TWinControl::VisibleChanged() {
     if (peer_ != nullptr) {
         peer_->SetVisible(Visible());
     }
+}
+
+void TWinControl::DoEnter() {
+    access::FocusReceived(*this);
 }
 
 void TWinControl::SetFocus() {

@@ -93,6 +93,10 @@ public:
     // What a screen reader calls the control; empty: what the control shows, if it shows text.
     Property<String> AccessibleName{[this] { return accessibleName_; },
                                     [this](String v) { SetAccessibleName(std::move(v)); }};
+    // What a screen reader says of the control after its name, if anything.
+    Property<String> AccessibleDescription{
+        [this] { return accessibleDescription_; },
+        [this](String v) { accessibleDescription_ = std::move(v); }};
     // The control's font; a control takes its parent's font until its own is set.
     TFont* const Font{&font_};
 
@@ -149,6 +153,7 @@ private:
     TWinControl* parent_ = nullptr;
     String hint_;
     String accessibleName_;
+    String accessibleDescription_;
     bool showHint_ = false;
     bool parentShowHint_ = true;
     bool parentFont_ = true;
@@ -205,6 +210,8 @@ public:
     void Invalidate() override;
     void SetFocus();
     [[nodiscard]] bool Focused() const;
+    // Called by the native control when it takes the keyboard focus.
+    void DoEnter();
     [[nodiscard]] bool CanFocus() const { return tabStop_ && Visible() && peer_ != nullptr; }
     // The native object (a QWidget*, an HWND), or null before the control is placed.
     [[nodiscard]] virtual void* Handle() const;

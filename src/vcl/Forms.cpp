@@ -2,6 +2,7 @@
 // message boxes.
 #include "Forms.h"
 
+#include "Accessibility.h"
 #include "Backend.h"
 
 #include <algorithm>
@@ -141,6 +142,7 @@ void TForm::VisibleChanged() {
     if (Visible) {
         if (modal_) {
             window_->BeginModal(Centred(), left_, top_);
+            access::WindowOpened(*this);
         } else {
             window_->Show(Centred(), left_, top_);
         }
@@ -231,6 +233,20 @@ void TForm::LoadDescription(const String& description, const String& className) 
     LoadDescriptionText(*text, description, className);
 }
 
+void TForm::ScreenReaderState::Forget(const TControl* control) {
+    if (focus == control) {
+        focus = nullptr;
+        focusRow = -1;
+    }
+    std::erase(renamed, control);
+    if (rowList == control) {
+        rowList = nullptr;
+    }
+    if (cleared == control) {
+        cleared = nullptr;
+    }
+}
+
 // ---- the surface: windowless controls painted, hit and hinted ----
 
 void TForm::Invalidate() {
@@ -248,10 +264,6 @@ void TForm::UpdateSurface() {
     if (Visible) {
         window_->Update();
     }
-}
-
-void TForm::ControlAccessibleChanged(TControl* control) {
-    window_->AccessibleChanged(control);
 }
 
 void TForm::PaintSurface(backend::PaintDevice& device, const TRect& dirty) {
@@ -432,6 +444,15 @@ String TApplication::VersionInfo(const String& key) const {
 
 String TApplication::ExeName() const {
     return widgetSet_->ExecutablePath();
+}
+
+TForm* TApplication::ModalForm() const {
+    for (int i = ComponentCount() - 1; i >= 0; --i) {
+        if (auto* form = dynamic_cast<TForm*>(Components(i)); form != nullptr && form->Modal()) {
+            return form;
+        }
+    }
+    return nullptr;
 }
 
 void TApplication::FormDestroyed(TForm* form) {

@@ -149,7 +149,25 @@ public:
     // ---- called by the controls ----
     void InvalidateSurface(const TRect& r);
     void UpdateSurface();
-    void ControlAccessibleChanged(TControl* control);
+
+    // ---- kept for the screen reader (Accessibility.cpp) ----
+    // The windowless control a mouse button is held down on, or null.
+    [[nodiscard]] TControl* PressedControl() const { return mouseControl_; }
+    // Where the screen reader's focus is in this window, and what it is to be told once the
+    // command under way is over.
+    struct ScreenReaderState {
+        TControl* focus = nullptr;
+        int focusRow = -1;
+        std::vector<TControl*> renamed;
+        TListBox* rowList = nullptr;
+        int row = -1;
+        TListBox* cleared = nullptr;
+        bool posted = false;
+        // A control leaves the window: nothing is to be told of it any more.
+        void Forget(const TControl* control);
+    };
+    [[nodiscard]] ScreenReaderState& ScreenReader() { return screenReader_; }
+    [[nodiscard]] const ScreenReaderState& ScreenReader() const { return screenReader_; }
 
 protected:
     void VisibleChanged() override;
@@ -182,6 +200,7 @@ private:
     bool modal_ = false;
     bool keyPreview_ = false;
     TControl* mouseControl_ = nullptr; // the control a press went to, until its release
+    ScreenReaderState screenReader_;
     std::map<String, Member, std::less<>> published_;
     std::map<String, std::any, std::less<>> handlers_;
 };
@@ -223,6 +242,8 @@ public:
     // The same, once what is under way (a paint, a handler) has returned.
     void QueueException(const std::exception& e);
     [[nodiscard]] TForm* MainForm() const { return mainForm_; }
+    // The window shown modally (the one made last, if two are); null when none is.
+    [[nodiscard]] TForm* ModalForm() const;
     void FormDestroyed(TForm* form);
     // An entry of the program's version block ("FileVersion", "FileDescription"...), or "".
     [[nodiscard]] String VersionInfo(const String& key) const;

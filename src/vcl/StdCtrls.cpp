@@ -1,6 +1,7 @@
 // Text labels, the owner-drawn list box and the push button.
 #include "StdCtrls.h"
 
+#include "Accessibility.h"
 #include "Backend.h"
 #include "Forms.h"
 
@@ -130,20 +131,22 @@ void TListBox::ColorChanged() {
     Invalidate();
 }
 
+TRect TListBox::RowArea() const {
+    return List() != nullptr ? List()->RowArea() : ClientRect();
+}
+
 int TListBox::VisibleRows() const {
-    const int area = List() != nullptr ? List()->RowArea().cy : h_;
-    return std::max(1, area / std::max(1, itemHeight_));
+    return std::max(1, RowArea().Height() / std::max(1, itemHeight_));
 }
 
 TRect TListBox::ItemRect(int index) const {
     const int y = (index - GetTopIndex()) * itemHeight_;
-    const int width = List() != nullptr ? List()->RowArea().cx : w_;
-    return TRect{0, y, width, y + itemHeight_};
+    return TRect{0, y, RowArea().Width(), y + itemHeight_};
 }
 
 int TListBox::ItemAtPos(int x, int y) const {
-    const TSize area = List() != nullptr ? List()->RowArea() : TSize{w_, h_};
-    if (x < 0 || y < 0 || x >= area.cx || y >= area.cy) {
+    const TRect area = RowArea();
+    if (x < 0 || y < 0 || x >= area.Width() || y >= area.Height()) {
         return -1;
     }
     const int row = GetTopIndex() + y / std::max(1, itemHeight_);
@@ -191,9 +194,11 @@ void TListBox::SetItemIndex(int v) {
 }
 
 void TListBox::RowAdded() {
+    const int index = static_cast<int>(rows_.size()) - 1;
     if (List() != nullptr) {
-        List()->RowAdded(static_cast<int>(rows_.size()) - 1);
+        List()->RowAdded(index);
     }
+    access::RowAdded(*this, index);
 }
 
 void TListBox::RowsCleared() {
@@ -202,6 +207,7 @@ void TListBox::RowsCleared() {
     if (List() != nullptr) {
         List()->RowsCleared();
     }
+    access::RowsCleared(*this);
 }
 
 void TListBox::DrawItem(backend::PaintDevice& device, int index, const TRect& rect,
@@ -273,6 +279,7 @@ void TListBox::MoveCurrent(int target) {
     } else if (target >= top + VisibleRows()) {
         SetTopIndex(target - VisibleRows() + 1);
     }
+    access::CurrentRowMoved(*this, target);
     Click();
 }
 
@@ -281,6 +288,7 @@ void TListBox::RowPressed(int row) {
         return;
     }
     SetItemIndex(row);
+    access::CurrentRowMoved(*this, row);
     Click();
 }
 

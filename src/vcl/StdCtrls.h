@@ -114,6 +114,8 @@ public:
     // The spoken text of a row; without it, the row's text itself.
     TItemSpeechEvent OnItemSpeech;
 
+    // Where the rows are painted in the list: inside its frame and beside its scroll bar.
+    [[nodiscard]] TRect RowArea() const;
     // Rows that fit wholly in the list.
     [[nodiscard]] int VisibleRows() const;
     // The rectangle of a row in the list's row area.

@@ -18,6 +18,7 @@ struct State {
     std::vector<String> opened;
     String language;
     std::deque<std::function<void()>> posted;
+    std::vector<Told> told;
     const void* focused = nullptr;
 };
 
@@ -48,7 +49,6 @@ public:
     [[nodiscard]] bool Focused() const override { return The().focused == this; }
     void Invalidate() override {}
     void Update() override {}
-    void AccessibleNameChanged() override {}
     [[nodiscard]] void* Handle() override { return this; }
 
 protected:
@@ -72,8 +72,8 @@ public:
     void SetTopIndex(int index) override { top_ = std::clamp(index, 0, std::max(0, rows_ - 1)); }
     [[nodiscard]] int ItemIndex() const override { return item_; }
     void SetItemIndex(int index) override { item_ = index; }
-    [[nodiscard]] TSize RowArea() const override {
-        return {std::max(0, Bounds().Width() - 4), std::max(0, Bounds().Height() - 4)};
+    [[nodiscard]] TRect RowArea() const override {
+        return {2, 2, std::max(2, Bounds().Width() - 2), std::max(2, Bounds().Height() - 2)};
     }
 
 private:
@@ -97,11 +97,14 @@ public:
     void Show(bool /*centred*/, int /*left*/, int /*top*/) override { visible_ = true; }
     void Hide() override { visible_ = false; }
     [[nodiscard]] bool Visible() const override { return visible_; }
+    [[nodiscard]] bool Active() const override { return visible_; }
     void BeginModal(bool /*centred*/, int /*left*/, int /*top*/) override { visible_ = true; }
     void EndModal() override { visible_ = false; }
     void Invalidate(const TRect& /*r*/) override {}
     void Update() override {}
-    void AccessibleChanged(TControl* /*control*/) override {}
+    void AccessibleEvent(access::Event event, const access::Element& element) override {
+        The().told.push_back({event, element});
+    }
     [[nodiscard]] void* Handle() override { return this; }
 
 private:
@@ -157,7 +160,26 @@ public:
         return it == The().resources.end() ? std::nullopt : std::optional(it->second);
     }
     bool DecodePicture(const std::string& bytes, Bitmap& out) override {
-        return DecodeBitmapFile(bytes, out);
+        if (DecodeBitmapFile(bytes, out)) {
+            return true;
+        }
+        // A PNG file: its size from its header, its pixels grey, since nothing is shown.
+        if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) {
+            return false;
+        }
+        const auto big = [&bytes](std::size_t at) {
+            std::uint32_t v = 0;
+            for (std::size_t i = 0; i < 4; ++i) {
+                v = v << 8U | static_cast<unsigned char>(bytes[at + i]);
+            }
+            return static_cast<int>(std::min<std::uint32_t>(v, 32767));
+        };
+        out.width = big(16);
+        out.height = big(20);
+        out.pixels.assign(static_cast<std::size_t>(out.width) *
+                              static_cast<std::size_t>(out.height),
+                          0xFFC0C0C0U);
+        return !out.Empty();
     }
     String VersionValue(const String& /*key*/) override { return {}; }
     String ExecutablePath() override { return executable_; }
@@ -236,9 +258,14 @@ const String& Language() {
     return The().language;
 }
 
+const std::vector<Told>& ToldScreenReader() {
+    return The().told;
+}
+
 void Forget() {
     The().messages.clear();
     The().opened.clear();
+    The().told.clear();
 }
 
 int Waiting() {

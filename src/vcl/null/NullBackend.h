@@ -9,6 +9,7 @@
 // test that forgot to end it, and throws.
 #pragma once
 
+#include "Accessibility.h"
 #include "Graphics.h"
 
 #include <string>
@@ -24,13 +25,21 @@ struct ShownMessage {
     bool operator==(const ShownMessage&) const = default;
 };
 
-// A file the program carries ("forms/Unit1.dfm", "resources/titre.png"): pictures are bitmap
-// files.
+// What the screen readers were told.
+struct Told {
+    access::Event event;
+    access::Element element;
+    bool operator==(const Told&) const = default;
+};
+
+// A file the program carries ("forms/Unit1.dfm", "resources/titre.png"): a picture is a bitmap
+// file, or a PNG file, which only gives its size (its pixels are grey).
 void AddResource(const String& name, std::string bytes);
 // What the program showed and opened since the last Forget.
 [[nodiscard]] const std::vector<ShownMessage>& Messages();
 [[nodiscard]] const std::vector<String>& Opened();
 [[nodiscard]] const String& Language();
+[[nodiscard]] const std::vector<Told>& ToldScreenReader();
 void Forget();
 // How many posted calls wait for the loop.
 [[nodiscard]] int Waiting();

@@ -1,31 +1,25 @@
-// What a screen reader finds in the game's windows on Qt (AT-SPI on Linux): the windows as frames
-// and dialogs, the windowless controls as static texts, links and buttons, the history list as a
-// list of its rows; and what it is told when a selector or the history changes.
+// The layer's accessibility model (Accessibility.h) handed to Qt's, which AT-SPI serves on Linux:
+// the windows, the windowless controls and the history's rows as Qt's accessible interfaces, and
+// the model's events as Qt's. Every role, name, state, place and child comes from the model.
 //
 // Windowless controls have no widget: the surface they are painted on stands for them with
-// children of its own, one interface for each control that means something to a player, made
-// when first asked for and deleted when the control goes or the surface does.
+// children of its own, one interface for each control the model exposes, made when first asked
+// for and deleted when the control goes or the surface does. Nothing is made while no screen
+// reader listens (QAccessible::isActive).
 //
-// How a change reaches the player's ears, as Orca 43 takes what Qt 6.4 sends (found by running
-// Orca on the game under Xvfb and reading its debug log):
+// What Orca 43 does with what Qt 6.4 sends (found by running Orca on the game under Xvfb and
+// reading its debug log), and how it is met here:
 // - A renamed control is not heard: Qt sends the object's path in place of the new name with the
 //   name-change event, and Orca drops it ("bad content sent to speak()"). Orca speaks what takes
-//   the focus, so the window moves the reader's focus (a focus event, no keyboard focus) to what
-//   changed: the selector after its new colour, the new history row, the list itself once
-//   emptied. The painted focus frame and the keyboard focus stay where they are.
-// - Orca ignores a focus event for the object it already has in focus. A selector pressed twice
-//   in a row would be heard once, so a renamed control is given a new interface (a new object for
-//   the screen reader) before its focus event.
-// - Several changes in one command are told once it is over, and only the one that tells most:
-//   the emptied list for a new game, which also recolours every selector; the newest row; the one
-//   selector that changed. Each is told as the event loop next turns, after the command's paints.
-#include "ExtCtrls.h"
+//   the focus, which is why the model moves the screen reader's focus to what changed.
+// - Orca ignores a focus event for the object it already has in focus: a selector pressed twice
+//   in a row would be heard once. A windowless control that takes the focus is given a new
+//   interface (a new object for the screen reader) before its focus event.
 #include "QtBackend.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QScrollBar>
 #include <QWindow>
 
 #include <algorithm>
@@ -36,106 +30,43 @@ namespace vcl::qt {
 
 namespace {
 
-// Whether the control is one of its window's controls still (it may have gone since).
-bool Placed(const TForm& form, const TControl* control) {
-    for (int i = 0; i < form.ControlCount(); ++i) {
-        if (form.Controls(i) == control) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool Acts(const TControl& c) {
-    return static_cast<bool>(c.OnClick) || static_cast<bool>(c.OnMouseDown);
-}
-
-// What a windowless control is to a screen reader; NoRole: nothing, it only decorates.
-QAccessible::Role RoleOf(const TControl& c) {
-    if (dynamic_cast<const TLabel*>(&c) != nullptr) {
-        if (c.OnClick && c.Cursor() == crHandPoint) {
-            return QAccessible::Link;
-        }
-        return c.AccessibleText().empty() ? QAccessible::NoRole : QAccessible::StaticText;
-    }
-    if (Acts(c)) {
+QAccessible::Role ToQtRole(access::Role role) {
+    switch (role) {
+    case access::Role::Window:
+        return QAccessible::Window;
+    case access::Role::Dialog:
+        return QAccessible::Dialog;
+    case access::Role::PushButton:
         return QAccessible::Button;
+    case access::Role::Link:
+        return QAccessible::Link;
+    case access::Role::StaticText:
+        return QAccessible::StaticText;
+    case access::Role::Graphic:
+        return QAccessible::Graphic;
+    case access::Role::List:
+        return QAccessible::List;
+    case access::Role::ListItem:
+        return QAccessible::ListItem;
+    case access::Role::None:
+        break;
     }
-    if (c.AccessibleText().empty()) {
-        return QAccessible::NoRole;
-    }
-    return dynamic_cast<const TImage*>(&c) != nullptr ? QAccessible::Graphic
-                                                      : QAccessible::StaticText;
+    return QAccessible::NoRole;
 }
 
-bool Exposed(const TControl& c) {
-    return dynamic_cast<const TGraphicControl*>(&c) != nullptr && c.Visible() &&
-           RoleOf(c) != QAccessible::NoRole;
+QAccessible::State ToQtState(const access::States& s) {
+    QAccessible::State q;
+    q.focusable = s.focusable;
+    q.focused = s.focused;
+    q.pressed = s.pressed;
+    q.disabled = s.unavailable;
+    q.invisible = s.invisible;
+    q.offscreen = s.offscreen;
+    q.modal = s.modal;
+    q.selectable = s.selectable;
+    q.selected = s.selected;
+    return q;
 }
-
-// Whether a press on the window would reach it: no other window is modal above it.
-bool TakesInput(const QWidget* widget) {
-    const QWidget* modal = QApplication::activeModalWidget();
-    return modal == nullptr || modal == widget->window();
-}
-
-// The reader's focus and what is to be told of one window, kept beside its surface.
-class Reader : public QObject {
-public:
-    explicit Reader(Surface* surface) : QObject(surface), surface_(surface) {}
-
-    static Reader& Of(Surface* surface) {
-        auto* reader = surface->findChild<Reader*>(QString(), Qt::FindDirectChildrenOnly);
-        return reader != nullptr ? *reader : *new Reader(surface);
-    }
-    static Reader* Of(const QWidget* child) {
-        auto* surface = child != nullptr ? dynamic_cast<Surface*>(child->parentWidget()) : nullptr;
-        return surface != nullptr ? &Of(surface) : nullptr;
-    }
-
-    // The windowless control that has the reader's focus, or null; else the list row that has
-    // it (row -1: the list itself).
-    TControl* control = nullptr;
-    QPointer<ListBoxWidget> list;
-    int row = -1;
-
-    void Renamed(TControl* c) {
-        renamed_.push_back(c);
-        Later();
-    }
-    void RowCurrent(ListBoxWidget* l, int index) {
-        rowList_ = l;
-        rowPending_ = index;
-        Later();
-    }
-    void Cleared(ListBoxWidget* l) {
-        cleared_ = l;
-        Later();
-    }
-    // The keyboard focus came back to the list: the reader's focus is where it is.
-    void ListFocused(ListBoxWidget* l) {
-        control = nullptr;
-        list = l;
-        row = -1;
-    }
-
-private:
-    void Later() {
-        if (!posted_) {
-            posted_ = true;
-            QMetaObject::invokeMethod(
-                this, [this] { Tell(); }, Qt::QueuedConnection);
-        }
-    }
-    void Tell();
-
-    Surface* surface_;
-    std::vector<TControl*> renamed_;
-    QPointer<ListBoxWidget> rowList_;
-    int rowPending_ = -1;
-    QPointer<ListBoxWidget> cleared_;
-    bool posted_ = false;
-};
 
 void Send(QAccessibleInterface* iface, QAccessible::Event type) {
     if (iface != nullptr && QAccessible::isActive()) {
@@ -144,32 +75,33 @@ void Send(QAccessibleInterface* iface, QAccessible::Event type) {
     }
 }
 
-// ---- a windowless control ----
-
-class ControlAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+// A windowless control or a row: an element of the model with no widget of its own, placed
+// through the widget it is painted on.
+class ElementAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    ControlAccessible(Surface* surface, TControl* control) : surface_(surface), control_(control) {}
-    ~ControlAccessible() override = default;
-    ControlAccessible(const ControlAccessible&) = delete;
-    ControlAccessible& operator=(const ControlAccessible&) = delete;
-    ControlAccessible(ControlAccessible&&) = delete;
-    ControlAccessible& operator=(ControlAccessible&&) = delete;
+    ElementAccessible(QWidget* painted, const access::Element& element)
+        : painted_(painted), element_(element) {}
+    ~ElementAccessible() override = default;
+    ElementAccessible(const ElementAccessible&) = delete;
+    ElementAccessible& operator=(const ElementAccessible&) = delete;
+    ElementAccessible(ElementAccessible&&) = delete;
+    ElementAccessible& operator=(ElementAccessible&&) = delete;
 
-    // The control, or null once it or its window has gone.
-    [[nodiscard]] TControl* Control() const {
-        return surface_ != nullptr && Placed(surface_->Form(), control_) ? control_ : nullptr;
+    [[nodiscard]] const access::Element& Element() const { return element_; }
+
+    [[nodiscard]] bool isValid() const override {
+        const TForm* form = Form();
+        return form != nullptr && access::Valid(*form, element_);
     }
-
-    [[nodiscard]] bool isValid() const override { return Control() != nullptr; }
     [[nodiscard]] QObject* object() const override { return nullptr; }
     [[nodiscard]] QWindow* window() const override {
-        return surface_ != nullptr ? surface_->window()->windowHandle() : nullptr;
+        return painted_ != nullptr ? painted_->window()->windowHandle() : nullptr;
     }
     [[nodiscard]] QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override {
         return nullptr;
     }
     [[nodiscard]] QAccessibleInterface* parent() const override {
-        return surface_ != nullptr ? QAccessible::queryAccessibleInterface(surface_.data())
+        return painted_ != nullptr ? QAccessible::queryAccessibleInterface(painted_.data())
                                    : nullptr;
     }
     [[nodiscard]] QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
@@ -178,303 +110,254 @@ public:
         return -1;
     }
     [[nodiscard]] QString text(QAccessible::Text t) const override {
-        const TControl* c = Control();
-        return c != nullptr && t == QAccessible::Name ? ToQString(c->AccessibleText()) : QString();
+        if (!isValid()) {
+            return {};
+        }
+        switch (t) {
+        case QAccessible::Name:
+            return ToQString(access::NameOf(element_));
+        case QAccessible::Description:
+            return ToQString(access::DescriptionOf(element_));
+        default:
+            return {};
+        }
     }
     void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
     [[nodiscard]] QRect rect() const override {
-        const TControl* c = Control();
-        if (c == nullptr) {
+        const TForm* form = Form();
+        if (form == nullptr || !access::Valid(*form, element_)) {
             return {};
         }
-        return {surface_->mapToGlobal(QPoint(c->Left, c->Top)), QSize(c->Width, c->Height)};
+        // The model places it in its window's client area, the surface.
+        const TRect b = access::BoundsOf(element_);
+        const QWidget* surface = static_cast<FormWindow*>(form->WindowPeer().Handle())->surface;
+        return {surface->mapToGlobal(QPoint(b.Left, b.Top)), QSize(b.Width(), b.Height())};
     }
     [[nodiscard]] QAccessible::Role role() const override {
-        const TControl* c = Control();
-        return c != nullptr ? RoleOf(*c) : QAccessible::NoRole;
+        return isValid() ? ToQtRole(access::RoleOf(element_)) : QAccessible::NoRole;
     }
     [[nodiscard]] QAccessible::State state() const override {
-        QAccessible::State s;
-        const TControl* c = Control();
-        if (c == nullptr) {
+        if (!isValid()) {
+            QAccessible::State s;
             s.invalid = true;
             return s;
         }
-        s.invisible = !c->Showing();
-        s.offscreen = s.invisible;
-        if (Acts(*c)) {
-            s.focusable = true;
-            s.focused = Reader::Of(surface_.data()).control == c && surface_->isActiveWindow();
-        }
-        return s;
+        return ToQtState(access::StatesOf(element_));
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
-        const TControl* c = Control();
-        if (type == QAccessible::ActionInterface && c != nullptr && Acts(*c)) {
+        if (type == QAccessible::ActionInterface && isValid() &&
+            access::DefaultActionOf(element_) == access::Action::Press) {
             return static_cast<QAccessibleActionInterface*>(this);
         }
         return nullptr;
     }
 
     [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
-    // What a click does, once the screen reader's call has returned: a command may show a
-    // message box, whose loop must not hold the reader waiting for its answer.
     void doAction(const QString& name) override {
-        if (name != pressAction() || Control() == nullptr || !TakesInput(surface_)) {
-            return;
+        if (name == pressAction() && isValid()) {
+            access::DoDefaultAction(element_);
         }
-        QPointer<Surface> surface = surface_;
-        TControl* control = control_;
-        QMetaObject::invokeMethod(
-            surface.data(),
-            [surface, control] {
-                if (surface == nullptr || !Placed(surface->Form(), control)) {
-                    return;
-                }
-                const int x = control->Width / 2;
-                const int y = control->Height / 2;
-                control->MouseDown(mbLeft, 0, x, y);
-                if (Placed(surface->Form(), control)) {
-                    control->MouseUp(mbLeft, 0, x, y);
-                }
-            },
-            Qt::QueuedConnection);
     }
     [[nodiscard]] QStringList keyBindingsForAction(const QString& /*name*/) const override {
         return {};
     }
 
 private:
-    QPointer<Surface> surface_;
-    TControl* control_;
+    [[nodiscard]] TForm* Form() const {
+        if (painted_ == nullptr) {
+            return nullptr;
+        }
+        auto* window = dynamic_cast<FormWindow*>(painted_->window());
+        return window != nullptr ? &window->Form() : nullptr;
+    }
+
+    QPointer<QWidget> painted_;
+    access::Element element_;
 };
 
-// ---- the surface: the window's controls, windowless or not, in creation order ----
+// The interfaces made for a widget's elements, by element; they go with the widget's.
+class Made {
+public:
+    Made() = default;
+    ~Made() { Clear(false); }
+    Made(const Made&) = delete;
+    Made& operator=(const Made&) = delete;
+    Made(Made&&) = delete;
+    Made& operator=(Made&&) = delete;
+
+    QAccessibleInterface* For(QWidget* painted, const access::Element& e) {
+        if (auto it = ids_.find(Key(e)); it != ids_.end()) {
+            return QAccessible::accessibleInterface(it->second);
+        }
+        auto* iface = new ElementAccessible(painted, e);
+        ids_[Key(e)] = QAccessible::registerAccessibleInterface(iface);
+        return iface;
+    }
+    // A new interface for the element: a new object for the screen reader.
+    QAccessibleInterface* Renew(QWidget* painted, const access::Element& e) {
+        Drop(e);
+        return For(painted, e);
+    }
+    void Drop(const access::Element& e) {
+        if (auto it = ids_.find(Key(e)); it != ids_.end()) {
+            QAccessible::deleteAccessibleInterface(it->second);
+            ids_.erase(it);
+        }
+    }
+    // The interfaces of elements that no longer are go; with `tell`, the screen reader hears so.
+    void DropGone(const TForm& form) {
+        for (auto it = ids_.begin(); it != ids_.end();) {
+            const auto* iface =
+                static_cast<ElementAccessible*>(QAccessible::accessibleInterface(it->second));
+            if (iface == nullptr || !access::Valid(form, iface->Element())) {
+                QAccessible::deleteAccessibleInterface(it->second);
+                it = ids_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    void Clear(bool tell) {
+        for (const auto& [key, id] : ids_) {
+            if (tell) {
+                Send(QAccessible::accessibleInterface(id), QAccessible::ObjectDestroyed);
+            }
+            QAccessible::deleteAccessibleInterface(id);
+        }
+        ids_.clear();
+    }
+
+private:
+    static std::pair<const TControl*, int> Key(const access::Element& e) {
+        return {e.control, e.row};
+    }
+    std::map<std::pair<const TControl*, int>, QAccessible::Id> ids_;
+};
+
+// What a form's window holds for a screen reader: the interfaces made for its windowless controls
+// and its list's rows, kept beside its surface.
+class Interfaces : public QObject {
+public:
+    explicit Interfaces(Surface* surface) : QObject(surface) { setObjectName(Name()); }
+    // Those of the window, or null before any is made. (Found by name: a class without the
+    // toolkit's meta-object is not told apart from other children by its type.)
+    static Interfaces* Find(Surface* surface) {
+        return static_cast<Interfaces*>(
+            surface->findChild<QObject*>(Name(), Qt::FindDirectChildrenOnly));
+    }
+    static Interfaces& Of(Surface* surface) {
+        Interfaces* made = Find(surface);
+        return made != nullptr ? *made : *new Interfaces(surface);
+    }
+    Made controls;
+    Made rows;
+
+private:
+    static QString Name() { return QStringLiteral("screen reader's interfaces"); }
+};
+
+Surface* SurfaceOf(const TForm& form) {
+    return static_cast<FormWindow*>(form.WindowPeer().Handle())->surface;
+}
+
+// The interface of an element: a windowed control's is its widget's, the others are made here.
+QAccessibleInterface* InterfaceOf(const access::Element& e, bool renew = false) {
+    TForm* form = e.Form();
+    if (form == nullptr || !access::Valid(*form, e)) {
+        return nullptr;
+    }
+    if (e.control == form) {
+        return QAccessible::queryAccessibleInterface(static_cast<QWidget*>(form->Handle()));
+    }
+    Surface* surface = SurfaceOf(*form);
+    Interfaces& made = Interfaces::Of(surface);
+    if (e.IsRow()) {
+        auto* list = static_cast<QWidget*>(static_cast<TWinControl*>(e.control)->Handle());
+        return renew ? made.rows.Renew(list, e) : made.rows.For(list, e);
+    }
+    if (auto* windowed = dynamic_cast<TWinControl*>(e.control); windowed != nullptr) {
+        return QAccessible::queryAccessibleInterface(static_cast<QWidget*>(windowed->Handle()));
+    }
+    return renew ? made.controls.Renew(surface, e) : made.controls.For(surface, e);
+}
+
+// ---- the surface: the window's controls, windowless or not ----
 
 class SurfaceAccessible : public QAccessibleWidget {
 public:
     explicit SurfaceAccessible(Surface* surface)
         : QAccessibleWidget(surface, QAccessible::Client) {}
-    ~SurfaceAccessible() override {
-        for (const auto& [control, id] : made_) {
-            QAccessible::deleteAccessibleInterface(id);
-        }
-    }
-    SurfaceAccessible(const SurfaceAccessible&) = delete;
-    SurfaceAccessible& operator=(const SurfaceAccessible&) = delete;
-    SurfaceAccessible(SurfaceAccessible&&) = delete;
-    SurfaceAccessible& operator=(SurfaceAccessible&&) = delete;
+
+    [[nodiscard]] TForm& Form() const { return static_cast<Surface*>(widget())->Form(); }
 
     [[nodiscard]] int childCount() const override { return static_cast<int>(Children().size()); }
     [[nodiscard]] QAccessibleInterface* child(int index) const override {
         const auto children = Children();
         return index >= 0 && index < static_cast<int>(children.size())
-                   ? children[static_cast<std::size_t>(index)]
+                   ? InterfaceOf(children[static_cast<std::size_t>(index)])
                    : nullptr;
     }
     [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {
         const auto children = Children();
-        const auto it = std::find(children.begin(), children.end(), child);
-        return it == children.end() ? -1 : static_cast<int>(it - children.begin());
-    }
-    [[nodiscard]] QAccessibleInterface* childAt(int x, int y) const override {
-        // The control on top: the windowed ones are above all, then the latest made.
-        const auto children = Children();
-        QAccessibleInterface* top = nullptr;
-        for (QAccessibleInterface* child : children) {
-            if (child->rect().contains(x, y) && (top == nullptr || top->object() == nullptr)) {
-                top = child;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (InterfaceOf(children[i]) == child) {
+                return static_cast<int>(i);
             }
         }
-        return top;
+        return -1;
     }
-
-    // The interface of a windowless control, made when first asked for; null if it is none.
-    [[nodiscard]] QAccessibleInterface* ChildFor(TControl* control) const {
-        if (!Exposed(*control)) {
-            return nullptr;
-        }
-        if (auto it = made_.find(control); it != made_.end()) {
-            return QAccessible::accessibleInterface(it->second);
-        }
-        auto* iface = new ControlAccessible(static_cast<Surface*>(widget()), control);
-        made_[control] = QAccessible::registerAccessibleInterface(iface);
-        return iface;
-    }
-    // A new interface for the control: a new object for the screen reader.
-    QAccessibleInterface* Renew(TControl* control) {
-        if (auto it = made_.find(control); it != made_.end()) {
-            QAccessible::deleteAccessibleInterface(it->second);
-            made_.erase(it);
-        }
-        return ChildFor(control);
+    [[nodiscard]] QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint p = widget()->mapFromGlobal(QPoint(x, y));
+        return InterfaceOf(access::ChildAt(access::Element{&Form()}, p.x(), p.y()));
     }
 
 private:
-    [[nodiscard]] std::vector<QAccessibleInterface*> Children() const {
-        const TForm& form = static_cast<Surface*>(widget())->Form();
+    [[nodiscard]] std::vector<access::Element> Children() const {
         // Controls that have gone take their interfaces with them.
-        for (auto it = made_.begin(); it != made_.end();) {
-            if (!Placed(form, it->first)) {
-                QAccessible::deleteAccessibleInterface(it->second);
-                it = made_.erase(it);
-            } else {
-                ++it;
-            }
+        if (Interfaces* made = Interfaces::Find(static_cast<Surface*>(widget()))) {
+            made->controls.DropGone(Form());
         }
-        std::vector<QAccessibleInterface*> children;
-        for (int i = 0; i < form.ControlCount(); ++i) {
-            TControl* c = form.Controls(i);
-            if (auto* windowed = dynamic_cast<TWinControl*>(c); windowed != nullptr) {
-                auto* w = static_cast<QWidget*>(windowed->Handle());
-                if (w != nullptr && !w->isHidden()) {
-                    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w)) {
-                        children.push_back(iface);
-                    }
-                }
-            } else if (QAccessibleInterface* iface = ChildFor(c)) {
-                children.push_back(iface);
-            }
-        }
-        return children;
+        return access::ChildrenOf(access::Element{&Form()});
     }
-
-    mutable std::map<TControl*, QAccessible::Id> made_;
 };
 
 // ---- the history list and its rows ----
 
-class RowAccessible : public QAccessibleInterface {
-public:
-    RowAccessible(ListBoxWidget* list, int index) : list_(list), index_(index) {}
-    ~RowAccessible() override = default;
-    RowAccessible(const RowAccessible&) = delete;
-    RowAccessible& operator=(const RowAccessible&) = delete;
-    RowAccessible(RowAccessible&&) = delete;
-    RowAccessible& operator=(RowAccessible&&) = delete;
-
-    [[nodiscard]] int Index() const { return index_; }
-    [[nodiscard]] ListBoxWidget* List() const { return list_; }
-
-    [[nodiscard]] bool isValid() const override {
-        return list_ != nullptr && index_ < list_->List().Items->GetCount();
-    }
-    [[nodiscard]] QObject* object() const override { return nullptr; }
-    [[nodiscard]] QWindow* window() const override {
-        return list_ != nullptr ? list_->window()->windowHandle() : nullptr;
-    }
-    [[nodiscard]] QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override {
-        return nullptr;
-    }
-    [[nodiscard]] QAccessibleInterface* parent() const override {
-        return list_ != nullptr ? QAccessible::queryAccessibleInterface(list_.data()) : nullptr;
-    }
-    [[nodiscard]] QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
-    [[nodiscard]] int childCount() const override { return 0; }
-    [[nodiscard]] int indexOfChild(const QAccessibleInterface* /*child*/) const override {
-        return -1;
-    }
-    [[nodiscard]] QString text(QAccessible::Text t) const override {
-        return isValid() && t == QAccessible::Name ? ToQString(list_->List().ItemSpeech(index_))
-                                                   : QString();
-    }
-    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
-    [[nodiscard]] QRect rect() const override {
-        if (!isValid()) {
-            return {};
-        }
-        const int y = (index_ - list_->verticalScrollBar()->value()) * list_->itemHeight;
-        return {list_->viewport()->mapToGlobal(QPoint(0, y)),
-                QSize(list_->viewport()->width(), list_->itemHeight)};
-    }
-    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::ListItem; }
-    [[nodiscard]] QAccessible::State state() const override {
-        QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
-        s.selectable = true;
-        s.focusable = true;
-        s.selected = index_ == list_->itemIndex;
-        const int top = list_->verticalScrollBar()->value();
-        s.offscreen = index_ < top || index_ >= top + list_->VisibleRows() || !list_->isVisible();
-        s.invisible = !list_->isVisible();
-        const Reader* reader = Reader::Of(list_.data());
-        s.focused = reader != nullptr && reader->control == nullptr && reader->list == list_ &&
-                    reader->row == index_ && list_->isActiveWindow();
-        return s;
-    }
-
-private:
-    QPointer<ListBoxWidget> list_;
-    int index_;
-};
-
 class ListAccessible : public QAccessibleWidget {
 public:
     explicit ListAccessible(ListBoxWidget* list) : QAccessibleWidget(list, QAccessible::List) {}
-    ~ListAccessible() override { Clear(false); }
-    ListAccessible(const ListAccessible&) = delete;
-    ListAccessible& operator=(const ListAccessible&) = delete;
-    ListAccessible(ListAccessible&&) = delete;
-    ListAccessible& operator=(ListAccessible&&) = delete;
 
-    [[nodiscard]] ListBoxWidget* List() const { return static_cast<ListBoxWidget*>(widget()); }
-
+    [[nodiscard]] access::Element Element() const {
+        return access::Element{&static_cast<ListBoxWidget*>(widget())->List()};
+    }
     [[nodiscard]] QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            return ToQString(List()->List().AccessibleText());
+            return ToQString(access::NameOf(Element()));
         }
         return QAccessibleWidget::text(t);
     }
-    [[nodiscard]] int childCount() const override { return List()->List().Items->GetCount(); }
+    [[nodiscard]] int childCount() const override {
+        return static_cast<int>(access::ChildrenOf(Element()).size());
+    }
     [[nodiscard]] QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount()) {
-            return nullptr;
-        }
-        if (static_cast<int>(rows_.size()) <= index) {
-            rows_.resize(static_cast<std::size_t>(index) + 1, 0);
-        }
-        QAccessible::Id& id = rows_[static_cast<std::size_t>(index)];
-        if (id == 0) {
-            id = QAccessible::registerAccessibleInterface(new RowAccessible(List(), index));
-        }
-        return QAccessible::accessibleInterface(id);
+        return index >= 0 && index < childCount() ? InterfaceOf({Element().control, index})
+                                                  : nullptr;
     }
     [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {
-        const auto* row = dynamic_cast<const RowAccessible*>(child);
-        return row != nullptr && row->List() == List() && row->isValid() ? row->Index() : -1;
+        const auto* row = dynamic_cast<const ElementAccessible*>(child);
+        return row != nullptr && row->Element().control == Element().control && row->isValid()
+                   ? row->Element().row
+                   : -1;
     }
     [[nodiscard]] QAccessibleInterface* childAt(int x, int y) const override {
-        const QPoint p = List()->viewport()->mapFromGlobal(QPoint(x, y));
-        const int row = List()->List().ItemAtPos(p.x(), p.y());
-        return row >= 0 ? child(row) : nullptr;
+        const TForm* form = Element().control->ParentForm();
+        const QPoint p = SurfaceOf(*form)->mapFromGlobal(QPoint(x, y));
+        return InterfaceOf(access::ChildAt(Element(), p.x(), p.y()));
     }
     [[nodiscard]] QAccessibleInterface* focusChild() const override {
-        const Reader* reader = Reader::Of(List());
-        if (reader != nullptr && reader->control == nullptr && reader->list == List() &&
-            reader->row >= 0) {
-            return child(reader->row);
-        }
-        return nullptr;
+        const access::Element focus = access::FocusOf(*Element().control->ParentForm());
+        return focus.control == Element().control && focus.IsRow() ? InterfaceOf(focus) : nullptr;
     }
-
-    // The rows' interfaces go; those the screen reader knows of are told gone first.
-    void Clear(bool tell) {
-        for (const QAccessible::Id id : rows_) {
-            if (id != 0) {
-                if (tell) {
-                    Send(QAccessible::accessibleInterface(id), QAccessible::ObjectDestroyed);
-                }
-                QAccessible::deleteAccessibleInterface(id);
-            }
-        }
-        rows_.clear();
-    }
-
-private:
-    mutable std::vector<QAccessible::Id> rows_;
 };
 
 // ---- the windows ----
@@ -484,20 +367,21 @@ public:
     explicit WindowAccessible(FormWindow* window)
         : QAccessibleWidget(window, QAccessible::Window) {}
 
-    [[nodiscard]] TForm& Form() const { return static_cast<FormWindow*>(widget())->Form(); }
+    [[nodiscard]] access::Element Element() const {
+        return access::Element{&static_cast<FormWindow*>(widget())->Form()};
+    }
     [[nodiscard]] QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            return ToQString(Form().AccessibleText());
+            return ToQString(access::NameOf(Element()));
         }
         return QAccessibleWidget::text(t);
     }
-    // A window shown modally is a dialog, as the about window is.
     [[nodiscard]] QAccessible::Role role() const override {
-        return Form().Modal() ? QAccessible::Dialog : QAccessible::Window;
+        return ToQtRole(access::RoleOf(Element()));
     }
     [[nodiscard]] QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        s.modal = Form().Modal();
+        s.modal = access::StatesOf(Element()).modal;
         return s;
     }
 };
@@ -515,102 +399,54 @@ QAccessibleInterface* Factory(const QString& /*key*/, QObject* object) {
     return nullptr;
 }
 
-SurfaceAccessible* SurfaceInterface(Surface* surface) {
-    return dynamic_cast<SurfaceAccessible*>(QAccessible::queryAccessibleInterface(surface));
-}
-
-ListAccessible* ListInterface(ListBoxWidget* list) {
-    return dynamic_cast<ListAccessible*>(QAccessible::queryAccessibleInterface(list));
-}
-
-void Reader::Tell() {
-    posted_ = false;
-    std::vector<TControl*> renamed;
-    renamed.swap(renamed_);
-    QPointer<ListBoxWidget> cleared = cleared_;
-    QPointer<ListBoxWidget> rowList = rowList_;
-    const int rowPending = rowPending_;
-    cleared_ = nullptr;
-    rowList_ = nullptr;
-    rowPending_ = -1;
-    // Several controls renamed at once: a new game, which the emptied list tells.
-    renamed.erase(std::unique(renamed.begin(), renamed.end()), renamed.end());
-    if (cleared != nullptr) {
-        control = nullptr;
-        list = cleared;
-        row = -1;
-        Send(QAccessible::queryAccessibleInterface(cleared.data()), QAccessible::Focus);
-    } else if (rowList != nullptr && rowPending >= 0 &&
-               rowPending < rowList->List().Items->GetCount()) {
-        control = nullptr;
-        list = rowList;
-        row = rowPending;
-        // A row's object is made only for a screen reader that listens: a long game without
-        // one keeps none.
-        if (ListAccessible* iface =
-                QAccessible::isActive() ? ListInterface(rowList.data()) : nullptr) {
-            Send(iface->child(rowPending), QAccessible::Focus);
-        }
-    } else if (renamed.size() == 1 && Placed(surface_->Form(), renamed.front()) &&
-               Exposed(*renamed.front()) && Acts(*renamed.front())) {
-        control = renamed.front();
-        if (SurfaceAccessible* iface =
-                QAccessible::isActive() ? SurfaceInterface(surface_) : nullptr) {
-            Send(iface->Renew(control), QAccessible::Focus);
-        }
-    }
-}
-
 } // namespace
 
 void InstallAccessibility() {
     QAccessible::installFactory(Factory);
 }
 
-void ReaderControlChanged(Surface* surface, TControl* control) {
-    if (dynamic_cast<TGraphicControl*>(control) == nullptr) {
+void TellScreenReader(Surface* surface, access::Event event, const access::Element& e) {
+    switch (event) {
+    case access::Event::ChildrenCleared:
+        // The rows' interfaces go; those the screen reader knows of are told gone first.
+        if (Interfaces* made = Interfaces::Find(surface)) {
+            made->rows.Clear(true);
+        }
+        return;
+    case access::Event::NameChanged:
+        if (auto* button = dynamic_cast<TButton*>(e.control); button != nullptr) {
+            // Qt's own button tells of its new name.
+            if (button->Peer() != nullptr) {
+                static_cast<QWidget*>(button->Handle())
+                    ->setAccessibleName(ToQString(access::NameOf(e)));
+            }
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    // An object is made only for a screen reader that listens: a long game without one keeps
+    // none.
+    if (!QAccessible::isActive()) {
         return;
     }
-    if (SurfaceAccessible* iface = QAccessible::isActive() ? SurfaceInterface(surface) : nullptr) {
-        Send(iface->ChildFor(control), QAccessible::NameChanged);
+    switch (event) {
+    case access::Event::Focus:
+        // A windowless control or a row taking the focus is a new object each time (see above).
+        Send(InterfaceOf(e, !e.IsRow() && dynamic_cast<TGraphicControl*>(e.control) != nullptr),
+             QAccessible::Focus);
+        return;
+    case access::Event::NameChanged:
+        Send(InterfaceOf(e), QAccessible::NameChanged);
+        return;
+    case access::Event::ChildAdded:
+        Send(InterfaceOf(e), QAccessible::ObjectCreated);
+        return;
+    case access::Event::WindowOpened:
+    case access::Event::ChildrenCleared:
+        return; // Qt tells of a window that shows, as of any window
     }
-    Reader::Of(surface).Renamed(control);
-}
-
-void ReaderRowAdded(ListBoxWidget* list, int index) {
-    if (QAccessible::isActive()) {
-        if (ListAccessible* iface = ListInterface(list)) {
-            Send(iface->child(index), QAccessible::ObjectCreated);
-        }
-    }
-    if (Reader* reader = Reader::Of(list)) {
-        reader->RowCurrent(list, index);
-    }
-}
-
-void ReaderRowsCleared(ListBoxWidget* list) {
-    if (ListAccessible* iface = ListInterface(list)) {
-        iface->Clear(true);
-    }
-    if (Reader* reader = Reader::Of(list)) {
-        reader->Cleared(list);
-    }
-}
-
-void ReaderCurrentRow(ListBoxWidget* list, int index) {
-    if (Reader* reader = Reader::Of(list)) {
-        reader->RowCurrent(list, index);
-    }
-}
-
-void ReaderListFocused(ListBoxWidget* list) {
-    if (Reader* reader = Reader::Of(list)) {
-        reader->ListFocused(list);
-    }
-}
-
-void ReaderNameChanged(QWidget* widget) {
-    Send(QAccessible::queryAccessibleInterface(widget), QAccessible::NameChanged);
 }
 
 } // namespace vcl::qt

@@ -138,7 +138,8 @@ public:
     void EndModal() override;
     void Invalidate(const TRect& r) override;
     void Update() override;
-    void AccessibleChanged(TControl* control) override;
+    [[nodiscard]] bool Active() const override;
+    void AccessibleEvent(access::Event event, const access::Element& element) override;
     [[nodiscard]] void* Handle() override { return window_; }
     [[nodiscard]] FormWindow* Window() const { return window_; }
 
@@ -152,18 +153,9 @@ private:
 
 class ListBoxWidget;
 
-// What screen readers find in the windows and are told of their changes (QtAccessible.cpp).
+// What screen readers find in the windows (QtAccessible.cpp), and what they are told.
 void InstallAccessibility();
-// A windowless control's name or state changed.
-void ReaderControlChanged(Surface* surface, TControl* control);
-// The list's rows: one added, all removed, the current one moved by the keys; the keyboard focus
-// came to the list.
-void ReaderRowAdded(ListBoxWidget* list, int index);
-void ReaderRowsCleared(ListBoxWidget* list);
-void ReaderCurrentRow(ListBoxWidget* list, int index);
-void ReaderListFocused(ListBoxWidget* list);
-// A windowed control was renamed.
-void ReaderNameChanged(QWidget* widget);
+void TellScreenReader(Surface* surface, access::Event event, const access::Element& element);
 
 // The list box: a sunken frame, rows painted by the list's draw handler, a vertical scroll bar
 // moving the first visible row.
@@ -227,7 +219,6 @@ class ListBoxPeer : public WidgetPeer<backend::ListBoxPeer, ListBoxWidget> {
 public:
     ListBoxPeer(TListBox& list, QWidget* parent);
 
-    void AccessibleNameChanged() override;
     void SetItemHeight(int height) override;
     void SetColor(Rgb color) override;
     void RowAdded(int index) override;
@@ -236,7 +227,7 @@ public:
     void SetTopIndex(int index) override;
     [[nodiscard]] int ItemIndex() const override;
     void SetItemIndex(int index) override;
-    [[nodiscard]] TSize RowArea() const override;
+    [[nodiscard]] TRect RowArea() const override;
 
 protected:
     [[nodiscard]] QWidget* Painted() const override { return widget_->viewport(); }
@@ -246,11 +237,7 @@ class ButtonPeer : public WidgetPeer<backend::ButtonPeer, QPushButton> {
 public:
     ButtonPeer(TButton& button, QWidget* parent);
 
-    void AccessibleNameChanged() override;
     void SetCaption(const String& caption) override;
-
-private:
-    TButton& button_;
 };
 
 } // namespace vcl::qt

@@ -82,7 +82,7 @@ void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
 
 void ListBoxWidget::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
-    ReaderListFocused(this);
+    list_.DoEnter();
     viewport()->update();
 }
 
@@ -103,10 +103,6 @@ void ListBoxWidget::scrollContentsBy(int /*dx*/, int /*dy*/) {
 ListBoxPeer::ListBoxPeer(TListBox& list, QWidget* parent)
     : WidgetPeer(new ListBoxWidget(list, parent)) {}
 
-void ListBoxPeer::AccessibleNameChanged() {
-    ReaderNameChanged(widget_);
-}
-
 void ListBoxPeer::SetItemHeight(int height) {
     widget_->itemHeight = height;
     widget_->UpdateScrollRange();
@@ -118,17 +114,15 @@ void ListBoxPeer::SetColor(Rgb color) {
     widget_->viewport()->update();
 }
 
-void ListBoxPeer::RowAdded(int index) {
+void ListBoxPeer::RowAdded(int /*index*/) {
     widget_->UpdateScrollRange();
     widget_->viewport()->update();
-    ReaderRowAdded(widget_, index);
 }
 
 void ListBoxPeer::RowsCleared() {
     widget_->itemIndex = -1;
     widget_->UpdateScrollRange();
     widget_->viewport()->update();
-    ReaderRowsCleared(widget_);
 }
 
 int ListBoxPeer::TopIndex() const {
@@ -148,26 +142,18 @@ int ListBoxPeer::ItemIndex() const {
 void ListBoxPeer::SetItemIndex(int index) {
     widget_->itemIndex = index;
     widget_->viewport()->update();
-    if (index >= 0) {
-        ReaderCurrentRow(widget_, index);
-    }
 }
 
-TSize ListBoxPeer::RowArea() const {
-    return {widget_->viewport()->width(), widget_->viewport()->height()};
+TRect ListBoxPeer::RowArea() const {
+    const QRect r = widget_->viewport()->geometry();
+    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
 
 // ---- the push button ----
 
-ButtonPeer::ButtonPeer(TButton& button, QWidget* parent)
-    : WidgetPeer(new QPushButton(parent)), button_(button) {
+ButtonPeer::ButtonPeer(TButton& button, QWidget* parent) : WidgetPeer(new QPushButton(parent)) {
     widget_->setAutoDefault(false);
     QObject::connect(widget_, &QPushButton::clicked, widget_, [&button] { button.Click(); });
-}
-
-void ButtonPeer::AccessibleNameChanged() {
-    // Without a name of its own the button is called by its caption, as the toolkit does.
-    widget_->setAccessibleName(ToQString(button_.AccessibleName));
 }
 
 void ButtonPeer::SetCaption(const String& caption) {

@@ -293,8 +293,12 @@ void WindowPeer::Update() {
     window_->surface->PaintPending();
 }
 
-void WindowPeer::AccessibleChanged(TControl* control) {
-    ReaderControlChanged(window_->surface, control);
+bool WindowPeer::Active() const {
+    return window_->isActiveWindow();
+}
+
+void WindowPeer::AccessibleEvent(access::Event event, const access::Element& element) {
+    TellScreenReader(window_->surface, event, element);
 }
 
 } // namespace vcl::qt

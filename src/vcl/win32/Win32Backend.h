@@ -118,7 +118,8 @@ public:
     void EndModal() override;
     void Invalidate(const TRect& r) override;
     void Update() override;
-    void AccessibleChanged(TControl* control) override;
+    [[nodiscard]] bool Active() const override;
+    void AccessibleEvent(access::Event event, const access::Element& element) override;
     [[nodiscard]] void* Handle() override {
         Realise();
         return hwnd_;

@@ -170,8 +170,6 @@ public:
             SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
         }
     }
-    // Its name for screen readers, as its window text: a list box shows none.
-    void AccessibleNameChanged() override { SetText(list_.AccessibleText()); }
     [[nodiscard]] int TopIndex() const override {
         return hwnd_ != nullptr ? static_cast<int>(SendMessageW(hwnd_, LB_GETTOPINDEX, 0, 0)) : 0;
     }
@@ -190,21 +188,32 @@ public:
             SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
         }
     }
-    [[nodiscard]] TSize RowArea() const override {
+    [[nodiscard]] TRect RowArea() const override {
+        const int edgeX = GetSystemMetrics(SM_CXEDGE);
+        const int edgeY = GetSystemMetrics(SM_CYEDGE);
         if (hwnd_ == nullptr) {
             // Inside its sunken edge; an empty list has no scroll bar.
             const TRect& b = Bounds();
-            return {std::max(0, b.Width() - 2 * GetSystemMetrics(SM_CXEDGE)),
-                    std::max(0, b.Height() - 2 * GetSystemMetrics(SM_CYEDGE))};
+            return {edgeX, edgeY, std::max(edgeX, b.Width() - edgeX),
+                    std::max(edgeY, b.Height() - edgeY)};
         }
+        // The client area, where the window's frame puts it.
+        RECT window{};
+        GetWindowRect(hwnd_, &window);
+        POINT origin{0, 0};
+        ClientToScreen(hwnd_, &origin);
         RECT r{};
         GetClientRect(hwnd_, &r);
-        return {r.right - r.left, r.bottom - r.top};
+        const int left = origin.x - window.left;
+        const int top = origin.y - window.top;
+        return {left, top, left + r.right, top + r.bottom};
     }
 
     void Command(WORD code) override {
         if (code == LBN_SELCHANGE) {
             list_.Click();
+        } else if (code == LBN_SETFOCUS) {
+            list_.DoEnter();
         }
     }
     void MeasureItem(MEASUREITEMSTRUCT& item) override {
@@ -236,8 +245,6 @@ public:
         : Child(parent, L"BUTTON", BS_PUSHBUTTON, 0), button_(button) {}
 
     void SetCaption(const String& caption) override { SetText(caption); }
-    // The system's button is named by its caption, which screen readers read from its text.
-    void AccessibleNameChanged() override {}
     void Command(WORD code) override {
         if (code == BN_CLICKED) {
             button_.Click();

@@ -451,9 +451,20 @@ void Window::Update() {
     }
 }
 
-void Window::AccessibleChanged(TControl* /*control*/) {
-    // Screen readers are told of windowless controls through the window's accessible object;
-    // until it serves them, the system knows nothing of them to tell.
+bool Window::Active() const {
+    return hwnd_ != nullptr && GetActiveWindow() == hwnd_;
+}
+
+void Window::AccessibleEvent(access::Event event, const access::Element& element) {
+    // The system's own controls are read by their window text: a list box shows none, and has
+    // its name there.
+    if (event == access::Event::NameChanged && !element.IsRow()) {
+        if (auto* list = dynamic_cast<TListBox*>(element.control);
+            list != nullptr && list->Peer() != nullptr) {
+            SetWindowTextW(static_cast<HWND>(list->Handle()),
+                           Wide(access::NameOf(element)).c_str());
+        }
+    }
 }
 
 void Window::Paint() {

@@ -1,0 +1,411 @@
+// What a screen reader finds in the windows and is told of their changes (see Accessibility.h).
+#include "Accessibility.h"
+
+#include "Backend.h"
+#include "ExtCtrls.h"
+
+#include <algorithm>
+
+namespace vcl::access {
+
+namespace {
+
+// Whether the control is one of its window's controls still (it may have gone since).
+bool Placed(const TForm& form, const TControl* control) {
+    for (int i = 0; i < form.ControlCount(); ++i) {
+        if (form.Controls(i) == control) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Acts(const TControl& c) {
+    return static_cast<bool>(c.OnClick) || static_cast<bool>(c.OnMouseDown);
+}
+
+bool Windowless(const TControl& c) {
+    return dynamic_cast<const TGraphicControl*>(&c) != nullptr;
+}
+
+// Whether a press on the window would reach it: no other window is modal above it.
+bool TakesInput(const TForm& form) {
+    const TForm* modal = Application != nullptr ? Application->ModalForm() : nullptr;
+    return modal == nullptr || modal == &form;
+}
+
+bool Active(const TForm& form) {
+    return form.WindowPeer().Active();
+}
+
+void Tell(TForm& form, Event event, const Element& e) {
+    form.WindowPeer().AccessibleEvent(event, e);
+}
+
+void TellLater(TForm& form);
+
+} // namespace
+
+TForm* Element::Form() const {
+    if (control == nullptr) {
+        return nullptr;
+    }
+    if (auto* form = dynamic_cast<TForm*>(control); form != nullptr) {
+        return form;
+    }
+    return control->ParentForm();
+}
+
+bool Valid(const TForm& form, const Element& e) {
+    if (e.control != &form && !Placed(form, e.control)) {
+        return false;
+    }
+    if (e.IsRow()) {
+        const auto* list = dynamic_cast<const TListBox*>(e.control);
+        return list != nullptr && e.row < list->Items->Count;
+    }
+    return true;
+}
+
+bool Valid(const Element& e) {
+    const TForm* form = e.Form();
+    return form != nullptr && Valid(*form, e);
+}
+
+bool Exposed(const TControl& c) {
+    if (!c.Visible()) {
+        return false;
+    }
+    if (!Windowless(c)) {
+        return true; // the list, the button: the platform's own controls
+    }
+    return RoleOf(Element{const_cast<TControl*>(&c)}) != Role::None;
+}
+
+Role RoleOf(const Element& e) {
+    if (e.control == nullptr) {
+        return Role::None;
+    }
+    if (e.IsRow()) {
+        return Role::ListItem;
+    }
+    const TControl& c = *e.control;
+    if (const auto* form = dynamic_cast<const TForm*>(&c); form != nullptr) {
+        // A window shown modally is a dialog, as the about window is.
+        return form->Modal() ? Role::Dialog : Role::Window;
+    }
+    if (dynamic_cast<const TListBox*>(&c) != nullptr) {
+        return Role::List;
+    }
+    if (dynamic_cast<const TButton*>(&c) != nullptr) {
+        return Role::PushButton;
+    }
+    if (dynamic_cast<const TLabel*>(&c) != nullptr) {
+        if (c.OnClick && c.Cursor() == crHandPoint) {
+            return Role::Link;
+        }
+        return c.AccessibleText().empty() ? Role::None : Role::StaticText;
+    }
+    if (Acts(c)) {
+        return Role::PushButton;
+    }
+    if (c.AccessibleText().empty()) {
+        return Role::None;
+    }
+    return dynamic_cast<const TImage*>(&c) != nullptr ? Role::Graphic : Role::StaticText;
+}
+
+String NameOf(const Element& e) {
+    if (!Valid(e)) {
+        return {};
+    }
+    if (e.IsRow()) {
+        return static_cast<const TListBox*>(e.control)->ItemSpeech(e.row);
+    }
+    return e.control->AccessibleText();
+}
+
+String DescriptionOf(const Element& e) {
+    return Valid(e) && !e.IsRow() ? static_cast<String>(e.control->AccessibleDescription)
+                                  : String();
+}
+
+States StatesOf(const Element& e) {
+    States s;
+    if (!Valid(e)) {
+        s.invisible = true;
+        return s;
+    }
+    TForm& form = *e.Form();
+    const auto& reader = form.ScreenReader();
+    const bool active = Active(form);
+    s.unavailable = !TakesInput(form);
+    if (e.control == &form) {
+        s.invisible = !form.Visible();
+        s.modal = form.Modal();
+        s.focused = active;
+        return s;
+    }
+    if (e.IsRow()) {
+        const auto& list = static_cast<const TListBox&>(*e.control);
+        const int top = list.TopIndex;
+        s.selectable = true;
+        s.focusable = true;
+        s.selected = e.row == list.ItemIndex;
+        s.invisible = !list.Showing();
+        s.offscreen = s.invisible || e.row < top || e.row >= top + list.VisibleRows();
+        s.focused = active && reader.focus == &list && reader.focusRow == e.row;
+        return s;
+    }
+    const TControl& c = *e.control;
+    s.invisible = !c.Showing();
+    s.offscreen = s.invisible;
+    if (const auto* windowed = dynamic_cast<const TWinControl*>(&c); windowed != nullptr) {
+        s.focusable = windowed->TabStop;
+        s.focused = windowed->Focused();
+        return s;
+    }
+    if (Acts(c)) {
+        s.focusable = true;
+        s.focused = active && reader.focus == &c && reader.focusRow < 0;
+        s.pressed = form.PressedControl() == &c;
+    }
+    return s;
+}
+
+Action DefaultActionOf(const Element& e) {
+    if (!Valid(e) || e.IsRow()) {
+        return Action::None;
+    }
+    const TControl& c = *e.control;
+    if (dynamic_cast<const TButton*>(&c) != nullptr || (Windowless(c) && Acts(c))) {
+        return Action::Press;
+    }
+    return Action::None;
+}
+
+String ActionName(Action action) {
+    if (action != Action::Press) {
+        return {};
+    }
+    // The word the program's language has for it.
+    const String language = Application != nullptr ? Application->VersionInfo("Language") : "";
+    return language == "1036" ? "Appuyer" : "Press";
+}
+
+bool DoDefaultAction(const Element& e) {
+    TForm* form = e.Form();
+    if (DefaultActionOf(e) != Action::Press || form == nullptr || !TakesInput(*form)) {
+        return false;
+    }
+    TControl* control = e.control;
+    backend::Current().Post([form, control] {
+        if (!Placed(*form, control)) {
+            return; // gone since
+        }
+        if (!Windowless(*control)) {
+            control->Click();
+            return;
+        }
+        // What a click does: a press and a release at the control's middle.
+        const int x = control->Width / 2;
+        const int y = control->Height / 2;
+        control->MouseDown(mbLeft, 0, x, y);
+        if (Placed(*form, control)) {
+            control->MouseUp(mbLeft, 0, x, y);
+        }
+    });
+    return true;
+}
+
+TRect BoundsOf(const Element& e) {
+    if (!Valid(e)) {
+        return {};
+    }
+    const TForm& form = *e.Form();
+    if (e.control == &form) {
+        return TRect{0, 0, form.ClientWidth, form.ClientHeight};
+    }
+    const TRect bounds = e.control->BoundsRect();
+    if (!e.IsRow()) {
+        return bounds;
+    }
+    const auto& list = static_cast<const TListBox&>(*e.control);
+    const TRect area = list.RowArea();
+    return list.ItemRect(e.row).Offset(bounds.Left + area.Left, bounds.Top + area.Top);
+}
+
+Element ParentOf(const Element& e) {
+    if (e.IsRow()) {
+        return Element{e.control};
+    }
+    TForm* form = e.Form();
+    return form == nullptr || form == e.control ? Element{} : Element{form};
+}
+
+std::vector<Element> ChildrenOf(const Element& e) {
+    std::vector<Element> children;
+    if (!Valid(e) || e.IsRow()) {
+        return children;
+    }
+    if (auto* form = dynamic_cast<TForm*>(e.control); form != nullptr) {
+        for (int i = 0; i < form->ControlCount(); ++i) {
+            if (Exposed(*form->Controls(i))) {
+                children.push_back(Element{form->Controls(i)});
+            }
+        }
+        return children;
+    }
+    if (auto* list = dynamic_cast<TListBox*>(e.control); list != nullptr) {
+        const int count = list->Items->Count;
+        children.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            children.push_back(Element{list, i});
+        }
+    }
+    return children;
+}
+
+int IndexOf(const Element& child) {
+    if (!Valid(child)) {
+        return -1;
+    }
+    if (child.IsRow()) {
+        return child.row;
+    }
+    const std::vector<Element> siblings = ChildrenOf(ParentOf(child));
+    const auto it = std::find(siblings.begin(), siblings.end(), child);
+    return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
+}
+
+Element ChildAt(const Element& within, int x, int y) {
+    Element top;
+    bool topWindowed = false;
+    for (const Element& child : ChildrenOf(within)) {
+        if (!BoundsOf(child).Contains(x, y)) {
+            continue;
+        }
+        const bool windowed = !child.IsRow() && !Windowless(*child.control);
+        if (top.Empty() || windowed || !topWindowed) {
+            top = child;
+            topWindowed = topWindowed || windowed;
+        }
+    }
+    return top;
+}
+
+Element FocusOf(const TForm& form) {
+    const auto& reader = form.ScreenReader();
+    const Element focus{reader.focus, reader.focusRow};
+    return Valid(form, focus) ? focus : Element{};
+}
+
+// ---- what the layer tells the model ----
+
+namespace {
+
+// The screen reader's focus goes to what the command under way changed most, once it is over.
+void Decide(TForm& form) {
+    auto& reader = form.ScreenReader();
+    reader.posted = false;
+    std::vector<TControl*> renamed;
+    renamed.swap(reader.renamed);
+    TListBox* cleared = std::exchange(reader.cleared, nullptr);
+    TListBox* rowList = std::exchange(reader.rowList, nullptr);
+    const int row = std::exchange(reader.row, -1);
+    renamed.erase(std::unique(renamed.begin(), renamed.end()), renamed.end());
+    Element focus;
+    if (cleared != nullptr && Placed(form, cleared)) {
+        focus = Element{cleared};
+    } else if (rowList != nullptr && Valid(form, Element{rowList, row})) {
+        focus = Element{rowList, row};
+    } else if (renamed.size() == 1 && Placed(form, renamed.front()) &&
+               Windowless(*renamed.front()) && Exposed(*renamed.front()) &&
+               Acts(*renamed.front())) {
+        focus = Element{renamed.front()};
+    }
+    if (focus.Empty()) {
+        return;
+    }
+    reader.focus = focus.control;
+    reader.focusRow = focus.row;
+    Tell(form, Event::Focus, focus);
+}
+
+void TellLater(TForm& form) {
+    auto& reader = form.ScreenReader();
+    if (reader.posted || Application == nullptr) {
+        return;
+    }
+    reader.posted = true;
+    // The window may go before the loop turns: the call looks for it among the application's.
+    backend::Current().Post([&form] {
+        for (int i = 0; i < Application->ComponentCount(); ++i) {
+            if (Application->Components(i) == &form) {
+                Decide(form);
+                return;
+            }
+        }
+    });
+}
+
+} // namespace
+
+void NameChanged(TControl& control) {
+    TForm* form = control.ParentForm();
+    if (form == nullptr) {
+        return;
+    }
+    if (form != &control && !Exposed(control)) {
+        return;
+    }
+    Tell(*form, Event::NameChanged, Element{&control});
+    if (form != &control) {
+        form->ScreenReader().renamed.push_back(&control);
+        TellLater(*form);
+    }
+}
+
+void RowAdded(TListBox& list, int index) {
+    if (TForm* form = list.ParentForm(); form != nullptr) {
+        Tell(*form, Event::ChildAdded, Element{&list, index});
+        CurrentRowMoved(list, index);
+    }
+}
+
+void RowsCleared(TListBox& list) {
+    TForm* form = list.ParentForm();
+    if (form == nullptr) {
+        return;
+    }
+    auto& reader = form->ScreenReader();
+    if (reader.focus == &list) {
+        reader.focusRow = -1;
+    }
+    Tell(*form, Event::ChildrenCleared, Element{&list});
+    reader.cleared = &list;
+    TellLater(*form);
+}
+
+void CurrentRowMoved(TListBox& list, int index) {
+    if (TForm* form = list.ParentForm(); form != nullptr) {
+        auto& reader = form->ScreenReader();
+        reader.rowList = &list;
+        reader.row = index;
+        TellLater(*form);
+    }
+}
+
+void FocusReceived(TWinControl& control) {
+    if (TForm* form = control.ParentForm(); form != nullptr) {
+        auto& reader = form->ScreenReader();
+        reader.focus = &control;
+        reader.focusRow = -1;
+    }
+}
+
+void WindowOpened(TForm& form) {
+    Tell(form, Event::WindowOpened, Element{&form});
+}
+
+} // namespace vcl::access

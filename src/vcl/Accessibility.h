@@ -1,0 +1,125 @@
+// What a screen reader finds in the game's windows and what it is told of their changes, decided
+// once for every back end. Each back end hands this model to its platform's accessibility (AT-SPI
+// through Qt on Linux, Microsoft Active Accessibility on Windows) and makes no decision of its
+// own: roles, names, states, actions, places, the order of children, and where the screen
+// reader's focus goes after a command all come from here.
+//
+// The model is a view of the windows and their controls: it makes no object of its own, so a
+// game that nobody listens to keeps nothing for it. An element is a window, one of its
+// controls, or a row of a list; it stands for its control as long as the control is placed in
+// its window.
+//
+// How a change reaches the player's ears. Several changes in one command are told once the
+// command is over, and only the one that tells most: the emptied history of a new game (which
+// also recolours every selector), else the newest row or the row the keys moved to, else the
+// one selector whose colour changed. The screen reader's focus moves there (without the keyboard
+// focus, which stays where it is), so that it speaks it; a renamed control's new name is also
+// told at once.
+#pragma once
+
+#include "Forms.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vcl::access {
+
+// What an element is to a screen reader; None: nothing, it only decorates.
+enum class Role : std::uint8_t {
+    None,
+    Window,
+    Dialog,
+    PushButton,
+    Link,
+    StaticText,
+    Graphic,
+    List,
+    ListItem,
+};
+
+struct States {
+    bool focusable = false;
+    bool focused = false;     // the screen reader's focus is on it, in the active window
+    bool pressed = false;     // a mouse button is held down on it
+    bool unavailable = false; // a modal window above its own takes the input
+    bool invisible = false;
+    bool offscreen = false; // a row scrolled out of the list's view
+    bool modal = false;     // a window shown modally
+    bool selectable = false;
+    bool selected = false;
+    bool operator==(const States&) const = default;
+};
+
+// What pressing an element's default action does: nothing, or what a click does.
+enum class Action : std::uint8_t { None, Press };
+
+// A window (its form), a control of a window, or a row of a list.
+struct Element {
+    TControl* control = nullptr;
+    int row = -1;
+
+    [[nodiscard]] bool Empty() const { return control == nullptr; }
+    [[nodiscard]] bool IsRow() const { return row >= 0; }
+    [[nodiscard]] TForm* Form() const;
+    bool operator==(const Element&) const = default;
+};
+
+// Whether the element stands for something of its window: its control is placed there, its row
+// is one of the list's. An element kept beyond the command that made it (a back end's object for
+// a screen reader) is checked against the window it was found in, which looks at the control only
+// once it knows it is still there.
+[[nodiscard]] bool Valid(const Element& e);
+[[nodiscard]] bool Valid(const TForm& form, const Element& e);
+
+[[nodiscard]] Role RoleOf(const Element& e);
+[[nodiscard]] String NameOf(const Element& e);
+[[nodiscard]] String DescriptionOf(const Element& e);
+[[nodiscard]] States StatesOf(const Element& e);
+[[nodiscard]] Action DefaultActionOf(const Element& e);
+// The action's name, in the program's language, for platforms that speak it ("Appuyer").
+[[nodiscard]] String ActionName(Action action);
+// Runs the element's default action from the message loop, once the screen reader's call has
+// returned (a command may show a message box, whose loop must not hold the reader waiting);
+// false when it has none or its window takes no input.
+bool DoDefaultAction(const Element& e);
+
+// The element's place in its window's client area.
+[[nodiscard]] TRect BoundsOf(const Element& e);
+[[nodiscard]] Element ParentOf(const Element& e);
+// In the order a player meets them: a window's controls in the order they are made (a later one
+// over an earlier one), a list's rows from the first.
+[[nodiscard]] std::vector<Element> ChildrenOf(const Element& e);
+[[nodiscard]] int IndexOf(const Element& child);
+// The child of `within` at a point of the window's client area (windowed controls above the
+// others, then the one made last), or an empty element.
+[[nodiscard]] Element ChildAt(const Element& within, int x, int y);
+// The element the screen reader's focus is on in a window: where the last command sent it, or
+// the windowed control that took the keyboard focus since.
+[[nodiscard]] Element FocusOf(const TForm& form);
+
+// Whether a control means something to a screen reader.
+[[nodiscard]] bool Exposed(const TControl& c);
+
+// What the model tells a back end, which tells the platform.
+enum class Event : std::uint8_t {
+    Focus,           // the screen reader's focus moved to the element
+    NameChanged,     // the element's name changed
+    ChildAdded,      // a row (the element) was added to its list
+    ChildrenCleared, // every row of the list (the element) went
+    WindowOpened,    // a window (the element) was shown modally, as a dialog
+};
+
+// ---- told by the layer ----
+
+// A control's name changed.
+void NameChanged(TControl& control);
+// A list's rows: one added, all removed, the current one moved by the keys or a press.
+void RowAdded(TListBox& list, int index);
+void RowsCleared(TListBox& list);
+void CurrentRowMoved(TListBox& list, int index);
+// A windowed control took the keyboard focus: the screen reader's focus is there now.
+void FocusReceived(TWinControl& control);
+// A window was shown modally.
+void WindowOpened(TForm& form);
+
+} // namespace vcl::access
