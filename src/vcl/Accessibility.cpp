@@ -224,15 +224,16 @@ TRect BoundsOf(const Element& e) {
     }
     const TForm& form = *e.Form();
     if (e.control == &form) {
-        return TRect{0, 0, form.ClientWidth, form.ClientHeight};
+        return form.Scale()(TRect{0, 0, form.ClientWidth, form.ClientHeight});
     }
     const TRect bounds = e.control->BoundsRect();
     if (!e.IsRow()) {
-        return bounds;
+        return form.Scale()(bounds);
     }
     const auto& list = static_cast<const TListBox&>(*e.control);
     const TRect area = list.RowArea();
-    return list.ItemRect(e.row).Offset(bounds.Left + area.Left, bounds.Top + area.Top);
+    return form.Scale()(
+        list.ItemRect(e.row).Offset(bounds.Left + area.Left, bounds.Top + area.Top));
 }
 
 Element ParentOf(const Element& e) {

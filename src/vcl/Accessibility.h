@@ -83,15 +83,16 @@ struct Element {
 // false when it has none or its window takes no input.
 bool DoDefaultAction(const Element& e);
 
-// The element's place in its window's client area.
+// The element's place in its window's client area, in that area's pixels (the design's put on
+// the screen's scale, see TForm::Scale).
 [[nodiscard]] TRect BoundsOf(const Element& e);
 [[nodiscard]] Element ParentOf(const Element& e);
 // In the order a player meets them: a window's controls in the order they are made (a later one
 // over an earlier one), a list's rows from the first.
 [[nodiscard]] std::vector<Element> ChildrenOf(const Element& e);
 [[nodiscard]] int IndexOf(const Element& child);
-// The child of `within` at a point of the window's client area (windowed controls above the
-// others, then the one made last), or an empty element.
+// The child of `within` at a point of the window's client area, in its pixels (windowed
+// controls above the others, then the one made last), or an empty element.
 [[nodiscard]] Element ChildAt(const Element& within, int x, int y);
 // The element the screen reader's focus is on in a window: where the last command sent it, or
 // the windowed control that took the keyboard focus since.

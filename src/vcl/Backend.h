@@ -36,6 +36,10 @@ public:
     PaintDevice& operator=(PaintDevice&&) = delete;
     virtual ~PaintDevice() = default;
 
+    // How many of the screen's pixels one pixel of the paint covers (a desktop scaled 200 %
+    // under Qt: 2); 1 where the layer itself scales the window (Windows).
+    [[nodiscard]] virtual double PixelRatio() const = 0;
+
     // A windowless control's turn: origin at `bounds`' top-left, drawing kept inside it (and
     // inside the part of the surface being painted). Calls do not nest.
     virtual void BeginControl(const TRect& bounds) = 0;
@@ -45,9 +49,9 @@ public:
     // How text is drawn over what lies under it: transparent, or opaque in `color`.
     virtual void SetTextBackground(bool opaque, Rgb color) = 0;
     // One line of text from its top-left corner.
-    virtual void TextAt(int x, int y, const String& text, const TFont& font, Rgb color) = 0;
+    virtual void TextAt(int x, int y, const String& text, const FontFace& font, Rgb color) = 0;
     // Text laid out in a rectangle as a label lays out its caption (TTextFlag).
-    virtual void TextRect(const TRect& r, const String& text, const TFont& font, Rgb color,
+    virtual void TextRect(const TRect& r, const String& text, const FontFace& font, Rgb color,
                           unsigned flags) = 0;
     // A figure in the box (right and bottom exclusive), filled when `fill` is given and outlined
     // with a pen of `penWidth` pixels when `pen` is given.
@@ -57,7 +61,8 @@ public:
                            int penWidth) = 0;
     // The dotted frame that inverts what is under it, so drawing it twice takes it away.
     virtual void DrawFocusRect(const TRect& r) = 0;
-    // A picture from its top-left corner; its left-out pixels leave what lies under them.
+    // A picture from its top-left corner, each of its pixels one of the screen's (PixelRatio of
+    // them to a pixel of the paint); its left-out pixels leave what lies under them.
     virtual void DrawBitmap(int x, int y, const Bitmap& bitmap) = 0;
 };
 
@@ -73,7 +78,7 @@ public:
 
     virtual void SetBounds(const TRect& r) = 0;
     virtual void SetVisible(bool visible) = 0;
-    virtual void SetFont(const TFont& font) = 0;
+    virtual void SetFont(const FontFace& font) = 0;
     virtual void SetTabStop(bool tabStop) = 0;
     virtual void SetFocus() = 0;
     [[nodiscard]] virtual bool Focused() const = 0;
@@ -118,6 +123,10 @@ public:
 
     virtual void SetCaption(const String& caption) = 0;
     virtual void SetClientSize(int width, int height) = 0;
+    // The screen's pixels per inch where the window is, as the window's own pixels count them:
+    // Qt's pixels are those of a 96-dpi screen, which the desktop scales; a window of the
+    // Windows game follows its monitor's.
+    [[nodiscard]] virtual int ScreenDpi() const = 0;
     // Frame and caption buttons from the form's border style and icons.
     virtual void SetFrame(TFormBorderStyle borderStyle, TBorderIcons borderIcons) = 0;
     // Builds the menu bar from the menu's items; null takes it away.
@@ -185,9 +194,10 @@ public:
     virtual String ExecutablePath() = 0;
 
     // One line of text: its width and the font's line height.
-    virtual TSize TextExtent(const TFont& font, const String& text) = 0;
+    virtual TSize TextExtent(const FontFace& font, const String& text) = 0;
     // A caption laid out as a label lays it out (TTextFlag), wrapped at `width` with tfWordBreak.
-    virtual TSize TextBlock(const TFont& font, const String& text, int width, unsigned flags) = 0;
+    virtual TSize TextBlock(const FontFace& font, const String& text, int width,
+                            unsigned flags) = 0;
     virtual Rgb SystemColor(SystemColorIndex index) = 0;
 
     virtual std::uint32_t TickCount() = 0;

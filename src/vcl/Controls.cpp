@@ -118,6 +118,12 @@ bool TControl::Showing() const {
     return form != nullptr && form->Visible();
 }
 
+const Scaling& TControl::Scale() const {
+    static const Scaling none;
+    const TForm* form = ParentForm();
+    return form != nullptr ? form->Scale() : none;
+}
+
 TForm* TControl::ParentForm() const {
     for (const TControl* c = this; c != nullptr; c = c->parent_) {
         if (const auto* form = dynamic_cast<const TForm*>(c); form != nullptr) {
@@ -188,8 +194,8 @@ void TGraphicControl::BoundsChanged(const TRect& former) {
 }
 
 void TGraphicControl::PaintOn(backend::PaintDevice& device) {
-    device.BeginControl(BoundsRect());
-    canvas_.BeginPaint(&device);
+    device.BeginControl(Scale()(BoundsRect()));
+    canvas_.BeginPaint(&device, Scale(), TPoint{left_, top_});
     // An error in the painting ends this control's paint where it got to; it is shown once the
     // paint is over.
     SafeCall([this] { Paint(); });
@@ -248,8 +254,8 @@ std::unique_ptr<backend::ControlPeer> TWinControl::CreatePeer(backend::WindowPee
 }
 
 void TWinControl::PeerCreated() {
-    peer_->SetFont(*Font);
-    peer_->SetBounds(BoundsRect());
+    peer_->SetFont(Font->Face().Scaled(Scale()));
+    peer_->SetBounds(Scale()(BoundsRect()));
     peer_->SetTabStop(tabStop_);
     peer_->SetVisible(Visible());
 }
@@ -271,14 +277,14 @@ void TWinControl::FontChanged() {
         c->ParentChanged();
     }
     if (peer_ != nullptr) {
-        peer_->SetFont(*Font);
+        peer_->SetFont(Font->Face().Scaled(Scale()));
     }
     Invalidate();
 }
 
 void TWinControl::BoundsChanged(const TRect& /*former*/) {
     if (peer_ != nullptr) {
-        peer_->SetBounds(BoundsRect());
+        peer_->SetBounds(Scale()(BoundsRect()));
     }
 }
 
@@ -290,6 +296,13 @@ void TWinControl::VisibleChanged() {
 
 void TWinControl::DoEnter() {
     access::FocusReceived(*this);
+}
+
+void TWinControl::ScaleChanged() {
+    if (peer_ != nullptr) {
+        peer_->SetFont(Font->Face().Scaled(Scale()));
+        peer_->SetBounds(Scale()(BoundsRect()));
+    }
 }
 
 void TWinControl::SetFocus() {

@@ -130,6 +130,10 @@ public:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     // Takes the parent's font and colour while the control keeps its parent's.
     void ParentChanged();
+    // Its window's scale changed: its native object, if it has one, takes it.
+    virtual void ScaleChanged() {}
+    // How its window's design is put on the screen's pixels (none outside a window).
+    [[nodiscard]] const Scaling& Scale() const;
 
 protected:
     // Paints at once what waits to be painted of the control's window.
@@ -208,6 +212,7 @@ public:
 
     void SetParent(TWinControl* parent) override;
     void Invalidate() override;
+    void ScaleChanged() override;
     void SetFocus();
     [[nodiscard]] bool Focused() const;
     // Called by the native control when it takes the keyboard focus.

@@ -12,31 +12,30 @@ TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
 }
 
 void TImage::PictureChanged() {
-    shown_ = Bitmap{};
-    if (!Picture->Empty()) {
-        shown_.width = Picture->Width();
-        shown_.height = Picture->Height();
-        shown_.pixels = Picture->Image().pixels;
-        if (transparent_) {
-            // The colour of the bottom-left pixel is the picture's background: leave it out.
-            const std::uint32_t background = shown_.Pixel(0, shown_.height - 1);
-            for (std::uint32_t& p : shown_.pixels) {
+    std::vector<TPicture::Drawing> shown = Picture->Drawings();
+    if (transparent_) {
+        // The colour of a drawing's bottom-left pixel is its background: leave it out.
+        for (TPicture::Drawing& d : shown) {
+            if (d.bitmap.Empty()) {
+                continue;
+            }
+            d.bitmap.native.reset();
+            const std::uint32_t background = d.bitmap.Pixel(0, d.bitmap.height - 1);
+            for (std::uint32_t& p : d.bitmap.pixels) {
                 if (p == background) {
                     p = 0;
                 }
             }
         }
-        if (autoSize_) {
-            SetBounds(left_, top_, shown_.width, shown_.height);
-        }
+    }
+    shown_.SetDrawings(std::move(shown));
+    if (autoSize_ && !shown_.Empty()) {
+        SetBounds(left_, top_, shown_.Width(), shown_.Height());
     }
     Invalidate();
 }
 
 void TImage::Paint() {
-    if (shown_.Empty()) {
-        return;
-    }
     // The picture is drawn from the control's top-left corner, cut at its edges.
     Canvas->Draw(0, 0, shown_);
 }

@@ -30,7 +30,7 @@ protected:
 
 private:
     TPicture picture_;
-    Bitmap shown_; // the picture as painted, transparency applied
+    TPicture shown_; // the picture as painted, transparency applied
     bool transparent_ = false;
     bool autoSize_ = false;
 };

@@ -102,8 +102,25 @@ void TForm::SetClientSize(int w, int h) {
     clientH_ = std::clamp(h, 0, MaxCoordinate);
     // While its description is read the window takes its frame and size once, at the end.
     if (!Loading()) {
-        window_->SetClientSize(clientW_, clientH_);
+        window_->SetClientSize(scaling_(clientW_), scaling_(clientH_));
     }
+}
+
+void TForm::ScreenDpiChanged() {
+    const Scaling scaling{scaled_ ? window_->ScreenDpi() : design_, design_};
+    if (scaling == scaling_) {
+        return;
+    }
+    scaling_ = scaling;
+    if (Loading()) {
+        return; // laid out once, when the whole description is read
+    }
+    // Every native object takes its place, size and font on the new scale.
+    window_->SetClientSize(scaling_(clientW_), scaling_(clientH_));
+    for (int i = 0; i < ControlCount(); ++i) {
+        Controls(i)->ScaleChanged();
+    }
+    Invalidate();
 }
 
 void TForm::UpdateFrame() {
@@ -113,8 +130,12 @@ void TForm::UpdateFrame() {
 }
 
 void TForm::Loaded() {
+    scaling_ = Scaling{scaled_ ? window_->ScreenDpi() : design_, design_};
     window_->SetFrame(borderStyle_, borderIcons_);
-    window_->SetClientSize(clientW_, clientH_);
+    window_->SetClientSize(scaling_(clientW_), scaling_(clientH_));
+    for (int i = 0; i < ControlCount(); ++i) {
+        Controls(i)->ScaleChanged();
+    }
 }
 
 void TForm::SetMenu(TMainMenu* m) {
@@ -250,13 +271,13 @@ void TForm::ScreenReaderState::Forget(const TControl* control) {
 // ---- the surface: windowless controls painted, hit and hinted ----
 
 void TForm::Invalidate() {
-    window_->Invalidate(TRect{0, 0, clientW_, clientH_});
+    window_->Invalidate(scaling_(TRect{0, 0, clientW_, clientH_}));
 }
 
 void TForm::InvalidateSurface(const TRect& r) {
     const TRect part = r.Intersect(TRect{0, 0, clientW_, clientH_});
     if (!part.Empty()) {
-        window_->Invalidate(part);
+        window_->Invalidate(scaling_(part));
     }
 }
 
@@ -269,10 +290,11 @@ void TForm::UpdateSurface() {
 void TForm::PaintSurface(backend::PaintDevice& device, const TRect& dirty) {
     device.FillRect(dirty, ColorToRgb(Color));
     // In creation order: a later control paints over an earlier one.
+    const TRect part = scaling_.Back(dirty);
     for (int i = 0; i < ControlCount(); ++i) {
         auto* control = dynamic_cast<TGraphicControl*>(Controls(i));
         if (control != nullptr && control->Visible() &&
-            !control->BoundsRect().Intersect(dirty).Empty()) {
+            !control->BoundsRect().Intersect(part).Empty()) {
             control->PaintOn(device);
         }
     }
@@ -289,7 +311,10 @@ TControl* TForm::ControlAt(int x, int y) const {
     return nullptr;
 }
 
-void TForm::SurfaceMouse(MouseAction action, TMouseButton button, TShiftState shift, int x, int y) {
+void TForm::SurfaceMouse(MouseAction action, TMouseButton button, TShiftState shift, int screenX,
+                         int screenY) {
+    const int x = scaling_.Back(screenX);
+    const int y = scaling_.Back(screenY);
     switch (action) {
     case MouseAction::Down:
     case MouseAction::DoubleClick: {
@@ -326,16 +351,16 @@ void TForm::SurfaceMouse(MouseAction action, TMouseButton button, TShiftState sh
 }
 
 String TForm::HintAt(int x, int y, TRect& area) const {
-    TControl* c = ControlAt(x, y);
+    TControl* c = ControlAt(scaling_.Back(x), scaling_.Back(y));
     if (c == nullptr || !c->HintShown()) {
         return {};
     }
-    area = c->BoundsRect();
+    area = scaling_(c->BoundsRect());
     return c->Hint;
 }
 
 TCursor TForm::CursorAt(int x, int y) const {
-    TControl* c = ControlAt(x, y);
+    TControl* c = ControlAt(scaling_.Back(x), scaling_.Back(y));
     return c != nullptr ? static_cast<TCursor>(c->Cursor) : static_cast<TCursor>(Cursor);
 }
 

@@ -74,6 +74,18 @@ public:
     Property<TMainMenu*> Menu{[this] { return menu_; }, [this](TMainMenu* m) { SetMenu(m); }};
     Property<TModalResult> ModalResult{[this] { return modalResult_; },
                                        [this](TModalResult v) { SetModalResult(v); }};
+    // Whether the window is laid out at its screen's scale (its design is PixelsPerInch): the
+    // layer puts every place, size, font and drawing on the screen's pixels, dpi / design.
+    Property<bool> Scaled{[this] { return scaled_; },
+                          [this](bool v) {
+                              scaled_ = v;
+                              ScreenDpiChanged();
+                          }};
+    Property<int> PixelsPerInch{[this] { return design_; },
+                                [this](int v) {
+                                    design_ = std::clamp(v, 24, 960);
+                                    ScreenDpiChanged();
+                                }};
     // The window sees every key before the control that has the focus (OnKeyDown).
     Property<bool> KeyPreview{[this] { return keyPreview_; }, [this](bool v) { keyPreview_ = v; }};
     TPicture* const Icon{&icon_};
@@ -131,7 +143,10 @@ public:
     // The windowless control on top at a point of the surface, or null.
     [[nodiscard]] TControl* ControlAt(int x, int y) const;
 
-    // ---- called by the back end ----
+    // How the window's design is put on its screen's pixels.
+    [[nodiscard]] const Scaling& Scale() const { return scaling_; }
+
+    // ---- called by the back end, in the pixels of the window's client area ----
     [[nodiscard]] backend::WindowPeer& WindowPeer() const { return *window_; }
     // Paints the part `dirty` of the surface: the background, then each windowless control.
     void PaintSurface(backend::PaintDevice& device, const TRect& dirty);
@@ -139,6 +154,8 @@ public:
     // The hint shown where the mouse rests, and the area it holds for; "" when none.
     [[nodiscard]] String HintAt(int x, int y, TRect& area) const;
     [[nodiscard]] TCursor CursorAt(int x, int y) const;
+    // The window is now on a screen of another scale (ScreenDpi): it is laid out again.
+    void ScreenDpiChanged();
     // A key pressed while this window is active; true when the window used it.
     bool KeyPressed(WORD key, TShiftState shift);
     // The focus to the first control in tab order that can take it.
@@ -197,6 +214,9 @@ private:
     TPosition position_ = poDesigned;
     TMainMenu* menu_ = nullptr;
     TModalResult modalResult_ = mrNone;
+    Scaling scaling_;
+    int design_ = 96;
+    bool scaled_ = true;
     bool modal_ = false;
     bool keyPreview_ = false;
     TControl* mouseControl_ = nullptr; // the control a press went to, until its release

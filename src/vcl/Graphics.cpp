@@ -5,6 +5,8 @@
 #include "WinApi.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace vcl {
 
@@ -92,6 +94,61 @@ void TPen::SetWidth(int v) {
     Changed();
 }
 
+// ---- scaling ----
+
+namespace {
+// The floor of a / b, b > 0.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+int Clamped(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
+}
+} // namespace
+
+int Scaling::operator()(int v) const {
+    if (Identity()) {
+        return v;
+    }
+    // Half up: floor(v * dpi / design + 1/2).
+    return Clamped(FloorDiv(2 * std::int64_t{v} * dpi + design, 2 * std::int64_t{design}));
+}
+
+TRect Scaling::operator()(const TRect& r) const {
+    return {(*this)(r.Left), (*this)(r.Top), (*this)(r.Right), (*this)(r.Bottom)};
+}
+
+int Scaling::Length(int v) const {
+    if (Identity()) {
+        return v;
+    }
+    const int magnitude = (*this)(v < 0 ? -v : v);
+    return v < 0 ? -magnitude : magnitude;
+}
+
+int Scaling::Back(int v) const {
+    if (Identity()) {
+        return v;
+    }
+    return Clamped(FloorDiv(std::int64_t{v} * design, dpi));
+}
+
+TRect Scaling::Back(const TRect& r) const {
+    if (Identity()) {
+        return r;
+    }
+    // Every design pixel whose screen pixels the part touches.
+    return {Back(r.Left), Back(r.Top),
+            Clamped(FloorDiv(std::int64_t{r.Right} * design + dpi - 1, dpi)),
+            Clamped(FloorDiv(std::int64_t{r.Bottom} * design + dpi - 1, dpi))};
+}
+
+FontFace FontFace::Scaled(const Scaling& scaling) const {
+    FontFace scaled = *this;
+    scaled.height = scaling.Length(height);
+    return scaled;
+}
+
 // ---- canvas ----
 
 TCanvas::TCanvas() {
@@ -100,13 +157,28 @@ TCanvas::TCanvas() {
     brush_.OnChange = [this] { brushDirty_ = true; };
 }
 
-void TCanvas::BeginPaint(backend::PaintDevice* device) {
+void TCanvas::BeginPaint(backend::PaintDevice* device, const Scaling& scaling, TPoint origin) {
     device_ = device;
+    scaling_ = scaling;
+    origin_ = origin;
     brushDirty_ = true;
 }
 
 void TCanvas::EndPaint() {
     device_ = nullptr;
+}
+
+int TCanvas::X(int x) const {
+    // Where the point falls on the window's screen pixels, from the device's origin there.
+    return scaling_(origin_.X + x) - scaling_(origin_.X);
+}
+
+int TCanvas::Y(int y) const {
+    return scaling_(origin_.Y + y) - scaling_(origin_.Y);
+}
+
+TRect TCanvas::OnDevice(const TRect& r) const {
+    return {X(r.Left), Y(r.Top), X(r.Right), Y(r.Bottom)};
 }
 
 void TCanvas::RealizeBrush() {
@@ -132,7 +204,7 @@ void TCanvas::FillRect(const TRect& r) {
     }
     RealizeBrush();
     if (brush_.Style == bsSolid && !r.Empty()) {
-        device_->FillRect(r, ColorToRgb(brush_.Color));
+        device_->FillRect(OnDevice(r), ColorToRgb(brush_.Color));
     }
 }
 
@@ -141,7 +213,7 @@ void TCanvas::TextOut(int x, int y, const String& text) {
         return;
     }
     RealizeBrush();
-    device_->TextAt(x, y, text, font_, ColorToRgb(font_.Color));
+    device_->TextAt(X(x), Y(y), text, font_.Face().Scaled(scaling_), ColorToRgb(font_.Color));
 }
 
 void TCanvas::TextRect(const TRect& r, const String& text, unsigned flags) {
@@ -149,15 +221,16 @@ void TCanvas::TextRect(const TRect& r, const String& text, unsigned flags) {
         return;
     }
     RealizeBrush();
-    device_->TextRect(r, text, font_, ColorToRgb(font_.Color), flags);
+    device_->TextRect(OnDevice(r), text, font_.Face().Scaled(scaling_), ColorToRgb(font_.Color),
+                      flags);
 }
 
 int TCanvas::TextWidth(const String& text) const {
-    return backend::Current().TextExtent(font_, text).cx;
+    return backend::Current().TextExtent(font_.Face(), text).cx;
 }
 
 int TCanvas::TextHeight(const String& text) const {
-    return backend::Current().TextExtent(font_, text).cy;
+    return backend::Current().TextExtent(font_.Face(), text).cy;
 }
 
 namespace {
@@ -174,7 +247,8 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
         return;
     }
     RealizeBrush();
-    device_->Ellipse(TRect{x1, y1, x2, y2}, BrushFill(brush_), PenLine(pen_), pen_.Width);
+    device_->Ellipse(OnDevice(TRect{x1, y1, x2, y2}), BrushFill(brush_), PenLine(pen_),
+                     scaling_.Length(pen_.Width));
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -182,21 +256,31 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
         return;
     }
     RealizeBrush();
-    device_->Rectangle(TRect{x1, y1, x2, y2}, BrushFill(brush_), PenLine(pen_), pen_.Width);
+    device_->Rectangle(OnDevice(TRect{x1, y1, x2, y2}), BrushFill(brush_), PenLine(pen_),
+                       scaling_.Length(pen_.Width));
 }
 
 void TCanvas::DrawFocusRect(const TRect& r) {
     if (device_ == nullptr || r.Empty()) {
         return;
     }
-    device_->DrawFocusRect(r);
+    device_->DrawFocusRect(OnDevice(r));
 }
 
-void TCanvas::Draw(int x, int y, const Bitmap& picture) {
+void TCanvas::Draw(int x, int y, const TPicture& picture) {
     if (device_ == nullptr || picture.Empty()) {
         return;
     }
-    device_->DrawBitmap(x, y, picture);
+    // The picture covers its design size on the screen, in the screen's own pixels.
+    const double ratio = device_->PixelRatio();
+    const auto onScreen = [ratio](int a, int b) {
+        return static_cast<int>(std::floor((b - a) * ratio + 0.5));
+    };
+    const int left = X(x);
+    const int top = Y(y);
+    const int width = onScreen(left, X(x + picture.Width()));
+    const int height = onScreen(top, Y(y + picture.Height()));
+    device_->DrawBitmap(left, top, picture.ForScreen(scaling_.Factor() * ratio, width, height));
 }
 
 int SetBkMode(CanvasHandle canvas, int mode) {
@@ -212,13 +296,118 @@ int SetBkMode(CanvasHandle canvas, int mode) {
 
 bool TPicture::LoadFromResource(const String& name) {
     backend::WidgetSet& ws = backend::Current();
-    const auto bytes = ws.Resource("resources/" + name);
-    Bitmap decoded;
-    if (!bytes || !ws.DecodePicture(*bytes, decoded) || decoded.Empty()) {
+    const auto load = [&ws](const String& file, Bitmap& out) {
+        const auto bytes = ws.Resource("resources/" + file);
+        return bytes && ws.DecodePicture(*bytes, out) && !out.Empty();
+    };
+    std::vector<Drawing> drawings(1);
+    if (!load(name, drawings.front().bitmap)) {
         return false;
     }
-    bitmap_ = std::move(decoded);
+    // The drawings for larger scales, where the program carries them: "titre@2x.png".
+    const std::size_t dot = name.rfind('.');
+    const String stem = name.substr(0, dot);
+    const String extension = dot == String::npos ? String() : name.substr(dot);
+    for (const auto& [scale, suffix] : Scales) {
+        Drawing drawing{scale, {}};
+        if (load(stem + String(suffix) + extension, drawing.bitmap)) {
+            drawings.push_back(std::move(drawing));
+        }
+    }
+    SetDrawings(std::move(drawings));
     return true;
+}
+
+const Bitmap& TPicture::Image() const {
+    static const Bitmap none;
+    return drawings_.empty() ? none : drawings_.front().bitmap;
+}
+
+void TPicture::SetDrawings(std::vector<Drawing> drawings) {
+    drawings_ = std::move(drawings);
+    reduced_.clear();
+}
+
+const Bitmap& TPicture::ForScreen(double scale, int width, int height) const {
+    // The drawing made for the nearest scale at or above the screen's, else the largest.
+    const Drawing* chosen = nullptr;
+    for (const Drawing& d : drawings_) {
+        if (d.scale + 1e-6 >= scale && (chosen == nullptr || d.scale < chosen->scale)) {
+            chosen = &d;
+        }
+    }
+    if (chosen == nullptr) {
+        for (const Drawing& d : drawings_) {
+            if (chosen == nullptr || d.scale > chosen->scale) {
+                chosen = &d;
+            }
+        }
+    }
+    const Bitmap& drawn = chosen->bitmap;
+    if (width <= 0 || height <= 0 || (width >= drawn.width && height >= drawn.height)) {
+        return drawn; // never enlarged
+    }
+    for (const Bitmap& r : reduced_) {
+        if (r.width == width && r.height == height) {
+            return r;
+        }
+    }
+    if (reduced_.size() >= 4) {
+        reduced_.clear();
+    }
+    reduced_.push_back(Reduce(drawn, std::min(width, drawn.width), std::min(height, drawn.height)));
+    return reduced_.back();
+}
+
+Bitmap Reduce(const Bitmap& source, int width, int height) {
+    Bitmap out;
+    if (source.Empty() || width <= 0 || height <= 0) {
+        return out;
+    }
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const double sx = static_cast<double>(source.width) / width;
+    const double sy = static_cast<double>(source.height) / height;
+    for (int y = 0; y < height; ++y) {
+        const double y0 = y * sy;
+        const double y1 = (y + 1) * sy;
+        for (int x = 0; x < width; ++x) {
+            const double x0 = x * sx;
+            const double x1 = (x + 1) * sx;
+            // Each source pixel the target pixel covers, weighed by how much of it it covers.
+            double a = 0;
+            double r = 0;
+            double g = 0;
+            double b = 0;
+            double area = 0;
+            for (int v = static_cast<int>(y0); v < source.height && v < y1; ++v) {
+                const double wy = std::min<double>(v + 1, y1) - std::max<double>(v, y0);
+                for (int u = static_cast<int>(x0); u < source.width && u < x1; ++u) {
+                    const double w = wy * (std::min<double>(u + 1, x1) - std::max<double>(u, x0));
+                    const std::uint32_t p = source.Pixel(u, v);
+                    const double alpha = (p >> 24U) / 255.0;
+                    a += w * alpha;
+                    r += w * alpha * ((p >> 16U) & 0xFFU);
+                    g += w * alpha * ((p >> 8U) & 0xFFU);
+                    b += w * alpha * (p & 0xFFU);
+                    area += w;
+                }
+            }
+            std::uint32_t pixel = 0;
+            if (a > 0 && area > 0) {
+                const auto channel = [a](double c) {
+                    return static_cast<std::uint32_t>(std::clamp(c / a + 0.5, 0.0, 255.0));
+                };
+                pixel = static_cast<std::uint32_t>(std::clamp(a / area * 255 + 0.5, 0.0, 255.0))
+                            << 24U |
+                        channel(r) << 16U | channel(g) << 8U | channel(b);
+            }
+            out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x)] = pixel;
+        }
+    }
+    return out;
 }
 
 // ---- bitmap files ----

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vcl {
@@ -120,6 +121,28 @@ inline TRect Rect(int l, int t, int r, int b) {
     return TRect{l, t, r, b};
 }
 
+// How a window's design pixels become the pixels of its screen: times dpi / design, each
+// coordinate rounded half up on its own, so that controls that touch or overlap at the design
+// size touch and overlap the same way at every scale, and the parts of a drawing keep their
+// places. Lengths that stand alone (a pen, a font's height) are rounded half away from zero.
+struct Scaling {
+    int dpi = 96;
+    int design = 96;
+
+    [[nodiscard]] bool Identity() const { return dpi == design; }
+    [[nodiscard]] double Factor() const { return static_cast<double>(dpi) / design; }
+    // A coordinate of the design on the screen.
+    [[nodiscard]] int operator()(int v) const;
+    [[nodiscard]] TRect operator()(const TRect& r) const;
+    // A length on its own.
+    [[nodiscard]] int Length(int v) const;
+    // A point of the screen in the design: the design pixel it lies in.
+    [[nodiscard]] int Back(int v) const;
+    // The design pixels a part of the screen touches.
+    [[nodiscard]] TRect Back(const TRect& r) const;
+    bool operator==(const Scaling&) const = default;
+};
+
 enum TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = std::uint8_t;
 enum TBrushStyle : std::uint8_t { bsSolid, bsClear };
@@ -127,6 +150,19 @@ enum TPenStyle : std::uint8_t { psSolid, psClear };
 
 inline constexpr int DEFAULT_CHARSET = 1;
 inline constexpr int ANSI_CHARSET = 0;
+
+// A font as the back ends make it: its face, its character height in the pixels it is drawn in
+// (negative; positive: the cell height), its styles and character set.
+struct FontFace {
+    String name = "MS Sans Serif";
+    int height = -11;
+    TFontStyles style = 0;
+    int charset = DEFAULT_CHARSET;
+    bool operator==(const FontFace&) const = default;
+    auto operator<=>(const FontFace&) const = default;
+    // The same face for a screen of another scale.
+    [[nodiscard]] FontFace Scaled(const Scaling& scaling) const;
+};
 
 // Brushes, pens and fonts tell their owner when they change, so it can repaint.
 class TGraphicsObject : public TObject {
@@ -157,11 +193,8 @@ public:
     Property<TColor> Color{[this] { return color_; }, [this](TColor v) { Set(color_, v); }};
     Property<int> Charset{[this] { return charset_; }, [this](int v) { Set(charset_, v); }};
 
-    // What the back end needs to find the font, without going through the properties.
-    [[nodiscard]] const String& FaceName() const { return name_; }
-    [[nodiscard]] int PixelHeight() const { return height_; }
-    [[nodiscard]] TFontStyles Styles() const { return style_; }
-    [[nodiscard]] TColor TextColor() const { return color_; }
+    // What the back end needs to make the font.
+    [[nodiscard]] FontFace Face() const { return {name_, height_, style_, charset_}; }
 
     // The largest character height a font may be given, in pixels either way.
     static constexpr int MaxHeight = 1000;
@@ -227,8 +260,9 @@ private:
 };
 
 // The pixels of a picture, each 0xAARRGGBB (the order of every picture and image of the game and
-// its tests), rows from the top; a pixel is either opaque or left out (alpha 0). The back end
-// keeps its own copy for drawing beside it.
+// its tests), rows from the top, alpha not premultiplied: a pixel of a picture as drawn is opaque
+// or left out (alpha 0), one reduced for a screen between two scales may be partly covered at
+// the edges. The back end keeps its own copy for drawing beside it.
 struct Bitmap {
     int width = 0;
     int height = 0;
@@ -259,7 +293,13 @@ class TCanvas;
 // What the original's canvas hands to SetBkMode: the canvas itself here.
 using CanvasHandle = TCanvas*;
 
-// Drawing operations in the original's terms, over the paint device of the paint under way.
+// A picture drawn for several screen scales: the design (1) first, then the larger ones, each
+// from the same vectors, its size the design size times its scale, rounded half up.
+class TPicture;
+
+// Drawing operations in the original's terms, over the paint device of the paint under way, in
+// the design pixels of the control being painted: the canvas puts them on the screen's pixels
+// with its window's scaling.
 class TCanvas : public TObject {
 public:
     TCanvas();
@@ -281,8 +321,9 @@ public:
     void Ellipse(int x1, int y1, int x2, int y2);
     void Rectangle(int x1, int y1, int x2, int y2);
     void DrawFocusRect(const TRect& r);
-    // A picture from its top-left corner; its left-out pixels leave what lies under them.
-    void Draw(int x, int y, const Bitmap& picture);
+    // A picture from its top-left corner, drawn for the screen's scale; its left-out pixels leave
+    // what lies under them.
+    void Draw(int x, int y, const TPicture& picture);
     [[nodiscard]] int TextWidth(const String& text) const;
     [[nodiscard]] int TextHeight(const String& text) const;
 
@@ -290,34 +331,62 @@ public:
     void SetBackgroundMode(int mode);
     [[nodiscard]] int BackgroundMode() const { return bkMode_; }
 
-    // The layer starts and ends a paint; outside a paint, drawing does nothing.
-    void BeginPaint(backend::PaintDevice* device);
+    // The layer starts and ends a paint; outside a paint, drawing does nothing. `origin` is where
+    // the canvas's (0, 0) lies in the design of the surface the device paints (the control's
+    // place in its window), `scaling` how that design is put on the device's pixels.
+    void BeginPaint(backend::PaintDevice* device, const Scaling& scaling = {}, TPoint origin = {});
     void EndPaint();
     [[nodiscard]] bool Painting() const { return device_ != nullptr; }
 
 private:
     void RealizeBrush();
+    // A point and a rectangle of the canvas on the device.
+    [[nodiscard]] int X(int x) const;
+    [[nodiscard]] int Y(int y) const;
+    [[nodiscard]] TRect OnDevice(const TRect& r) const;
 
     TFont font_;
     TBrush brush_;
     TPen pen_;
     backend::PaintDevice* device_ = nullptr;
+    Scaling scaling_;
+    TPoint origin_;
     int bkMode_ = 2;
     bool brushDirty_ = true;
 };
 
-// A picture of the game's resources by file name ("titre.png").
+// A picture of the game's resources by file name ("titre.png"), with the drawings of it made for
+// larger screen scales ("titre@1.5x.png", "titre@2x.png") when the program carries them.
 class TPicture : public TObject {
 public:
+    struct Drawing {
+        double scale = 1;
+        Bitmap bitmap;
+    };
+    // The larger scales a picture may be drawn for, with the end of their file names.
+    static constexpr std::pair<double, std::string_view> Scales[] = {{1.5, "@1.5x"}, {2.0, "@2x"}};
+
     // Loads a picture of the game's resources; false when there is no such picture.
     bool LoadFromResource(const String& name);
-    [[nodiscard]] int Width() const { return bitmap_.width; }
-    [[nodiscard]] int Height() const { return bitmap_.height; }
-    [[nodiscard]] bool Empty() const { return bitmap_.Empty(); }
-    [[nodiscard]] const Bitmap& Image() const { return bitmap_; }
+    [[nodiscard]] int Width() const { return Image().width; }
+    [[nodiscard]] int Height() const { return Image().height; }
+    [[nodiscard]] bool Empty() const { return drawings_.empty() || Image().Empty(); }
+    // The design drawing.
+    [[nodiscard]] const Bitmap& Image() const;
+    [[nodiscard]] const std::vector<Drawing>& Drawings() const { return drawings_; }
+    void SetDrawings(std::vector<Drawing> drawings);
+    // The picture for a screen of this scale, `width` by `height` pixels: the drawing made for
+    // the nearest scale at or above it (the largest, above them all), reduced smoothly to that
+    // size if it is larger, never enlarged. The reduced ones are kept for the next paint.
+    [[nodiscard]] const Bitmap& ForScreen(double scale, int width, int height) const;
 
 private:
-    Bitmap bitmap_;
+    std::vector<Drawing> drawings_;
+    mutable std::vector<Bitmap> reduced_;
 };
+
+// A picture reduced to a smaller size, each pixel the average of those it covers (their colours
+// weighed by how much they cover and by their alpha).
+[[nodiscard]] Bitmap Reduce(const Bitmap& source, int width, int height);
 
 } // namespace vcl

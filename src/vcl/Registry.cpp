@@ -335,10 +335,12 @@ void RegisterStandardClasses() {
                   LoadPicture(*c.Icon, v);
                   c.IconChanged();
               })
-        // Settings of the form designer that change nothing on this platform.
-        .Prop("PixelsPerInch", [](TForm& /*c*/, const DfmValue& v) { (void)v.Int(); })
+        // The screen the window was designed on, and whether it follows the player's.
+        .Prop("PixelsPerInch",
+              [](TForm& c, const DfmValue& v) { c.PixelsPerInch = v.IntIn(24, 960); })
+        .Prop("Scaled", [](TForm& c, const DfmValue& v) { c.Scaled = v.Bool(); })
+        // Settings of the form designer that change nothing here.
         .Prop("TextHeight", [](TForm& /*c*/, const DfmValue& v) { (void)v.Int(); })
-        .Prop("Scaled", [](TForm& /*c*/, const DfmValue& v) { (void)v.Bool(); })
         .Prop("OldCreateOrder", [](TForm& /*c*/, const DfmValue& v) { (void)v.Bool(); })
         .Event("OnCreate", &TForm::OnCreate)
         .Event("OnKeyDown", &TForm::OnKeyDown);

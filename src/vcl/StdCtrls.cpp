@@ -45,7 +45,7 @@ void TLabel::AdjustBounds() {
     if (!autoSize_ || Loading()) {
         return;
     }
-    const TSize size = backend::Current().TextBlock(*Font, caption_, w_, Flags());
+    const TSize size = backend::Current().TextBlock(Font->Face(), caption_, w_, Flags());
     SetBounds(left_, top_, wordWrap_ ? w_ : size.cx, size.cy);
 }
 
@@ -114,7 +114,7 @@ std::unique_ptr<backend::ControlPeer> TListBox::CreatePeer(backend::WindowPeer& 
 
 void TListBox::PeerCreated() {
     backend::ListBoxPeer* list = List();
-    list->SetItemHeight(itemHeight_);
+    list->SetItemHeight(Scale().Length(itemHeight_));
     list->SetColor(ColorToRgb(Color));
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
         list->RowAdded(i);
@@ -122,6 +122,13 @@ void TListBox::PeerCreated() {
     TWinControl::PeerCreated();
     list->SetTopIndex(topIndex_);
     list->SetItemIndex(itemIndex_);
+}
+
+void TListBox::ScaleChanged() {
+    if (List() != nullptr) {
+        List()->SetItemHeight(Scale().Length(itemHeight_));
+    }
+    TWinControl::ScaleChanged();
 }
 
 void TListBox::ColorChanged() {
@@ -132,7 +139,7 @@ void TListBox::ColorChanged() {
 }
 
 TRect TListBox::RowArea() const {
-    return List() != nullptr ? List()->RowArea() : ClientRect();
+    return List() != nullptr ? Scale().Back(List()->RowArea()) : ClientRect();
 }
 
 int TListBox::VisibleRows() const {
@@ -166,7 +173,7 @@ String TListBox::ItemSpeech(int index) const {
 void TListBox::SetItemHeight(int v) {
     itemHeight_ = std::clamp(v, 1, MaxCoordinate);
     if (List() != nullptr) {
-        List()->SetItemHeight(itemHeight_);
+        List()->SetItemHeight(Scale().Length(itemHeight_));
     }
 }
 
@@ -215,7 +222,8 @@ void TListBox::DrawItem(backend::PaintDevice& device, int index, const TRect& re
     if (index < 0 || index >= static_cast<int>(rows_.size())) {
         return;
     }
-    canvas_.BeginPaint(&device);
+    // The handler draws in the design's pixels, the row where the design puts it.
+    canvas_.BeginPaint(&device, Scale());
     const bool selected = (state & odSelected) != 0;
     // What the list sets up before its owner draws, as the original does.
     canvas_.Font->Assign(*Font);
@@ -223,7 +231,7 @@ void TListBox::DrawItem(backend::PaintDevice& device, int index, const TRect& re
     if (selected) {
         canvas_.Font->Color = clHighlightText;
     }
-    TRect r = rect;
+    TRect r = Scale().Back(rect);
     SafeCall([&] {
         if (OnDrawItem && style_ != lbStandard) {
             OnDrawItem(this, index, r, state);

@@ -138,6 +138,7 @@ public:
 protected:
     std::unique_ptr<backend::ControlPeer> CreatePeer(backend::WindowPeer& window) override;
     void PeerCreated() override;
+    void ScaleChanged() override;
     void ColorChanged() override;
 
 private:

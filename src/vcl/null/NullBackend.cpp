@@ -20,6 +20,7 @@ struct State {
     std::deque<std::function<void()>> posted;
     std::vector<Told> told;
     const void* focused = nullptr;
+    int dpi = 96;
 };
 
 State& The() {
@@ -43,7 +44,7 @@ public:
 
     void SetBounds(const TRect& r) override { bounds_ = r; }
     void SetVisible(bool /*visible*/) override {}
-    void SetFont(const TFont& /*font*/) override {}
+    void SetFont(const FontFace& /*font*/) override {}
     void SetTabStop(bool /*tabStop*/) override {}
     void SetFocus() override { The().focused = this; }
     [[nodiscard]] bool Focused() const override { return The().focused == this; }
@@ -91,6 +92,7 @@ class NullWindow : public backend::WindowPeer {
 public:
     void SetCaption(const String& /*caption*/) override {}
     void SetClientSize(int /*width*/, int /*height*/) override {}
+    [[nodiscard]] int ScreenDpi() const override { return The().dpi; }
     void SetFrame(TFormBorderStyle /*borderStyle*/, TBorderIcons /*borderIcons*/) override {}
     void SetMenu(TMainMenu* /*menu*/) override {}
     void SetIcon(const Bitmap& /*icon*/) override {}
@@ -184,11 +186,11 @@ public:
     String VersionValue(const String& /*key*/) override { return {}; }
     String ExecutablePath() override { return executable_; }
 
-    TSize TextExtent(const TFont& font, const String& text) override {
-        const int h = font.PixelHeight() < 0 ? -font.PixelHeight() : font.PixelHeight();
+    TSize TextExtent(const FontFace& font, const String& text) override {
+        const int h = font.height < 0 ? -font.height : font.height;
         return {static_cast<int>(std::min<std::size_t>(text.size(), 4000)) * 8, h + 2};
     }
-    TSize TextBlock(const TFont& font, const String& text, int width, unsigned flags) override {
+    TSize TextBlock(const FontFace& font, const String& text, int width, unsigned flags) override {
         const TSize line = TextExtent(font, text);
         if ((flags & tfWordBreak) == 0 || width <= 0) {
             return line;
@@ -266,6 +268,10 @@ void Forget() {
     The().messages.clear();
     The().opened.clear();
     The().told.clear();
+}
+
+void SetScreenDpi(int dpi) {
+    The().dpi = dpi;
 }
 
 int Waiting() {

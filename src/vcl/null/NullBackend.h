@@ -41,6 +41,8 @@ void AddResource(const String& name, std::string bytes);
 [[nodiscard]] const String& Language();
 [[nodiscard]] const std::vector<Told>& ToldScreenReader();
 void Forget();
+// The screen's pixels per inch the windows made from now on are told (96 at first).
+void SetScreenDpi(int dpi);
 // How many posted calls wait for the loop.
 [[nodiscard]] int Waiting();
 

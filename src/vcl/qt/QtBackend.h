@@ -23,7 +23,7 @@ class QEventLoop;
 namespace vcl::qt {
 
 QColor ToQColor(Rgb color);
-QFont ToQFont(const TFont& font);
+QFont ToQFont(const FontFace& font);
 QString ToQString(const String& text);
 TShiftState ToShiftState(Qt::KeyboardModifiers m, Qt::MouseButtons b);
 TMouseButton ToMouseButton(Qt::MouseButton b);
@@ -40,12 +40,14 @@ public:
         QFontMetrics metrics{QFont()};
         std::map<String, QStaticText, std::less<>> texts;
     };
-    Face& FaceOf(const TFont& font);
-    const QImage& Disc(int w, int h, std::optional<Rgb> fill, std::optional<Rgb> pen, int penWidth);
+    Face& FaceOf(const FontFace& font);
+    // A disc of w by h pixels of the paint, drawn on `ratio` times as many of the screen's.
+    const QImage& Disc(int w, int h, std::optional<Rgb> fill, std::optional<Rgb> pen, int penWidth,
+                       double ratio);
 
 private:
-    std::map<std::tuple<String, int, int>, Face> faces_;
-    std::map<std::tuple<int, int, std::int64_t, std::int64_t, int>, QImage> discs_;
+    std::map<FontFace, Face> faces_;
+    std::map<std::tuple<int, int, std::int64_t, std::int64_t, int, double>, QImage> discs_;
 };
 PaintCache& Cache();
 
@@ -54,12 +56,13 @@ class PainterDevice : public backend::PaintDevice {
 public:
     explicit PainterDevice(QPainter& painter) : painter_(painter) {}
 
+    [[nodiscard]] double PixelRatio() const override;
     void BeginControl(const TRect& bounds) override;
     void EndControl() override;
     void FillRect(const TRect& r, Rgb color) override;
     void SetTextBackground(bool opaque, Rgb color) override;
-    void TextAt(int x, int y, const String& text, const TFont& font, Rgb color) override;
-    void TextRect(const TRect& r, const String& text, const TFont& font, Rgb color,
+    void TextAt(int x, int y, const String& text, const FontFace& font, Rgb color) override;
+    void TextRect(const TRect& r, const String& text, const FontFace& font, Rgb color,
                   unsigned flags) override;
     void Ellipse(const TRect& box, std::optional<Rgb> fill, std::optional<Rgb> pen,
                  int penWidth) override;
@@ -128,6 +131,7 @@ public:
 
     void SetCaption(const String& caption) override;
     void SetClientSize(int width, int height) override;
+    [[nodiscard]] int ScreenDpi() const override { return 96; }
     void SetFrame(TFormBorderStyle borderStyle, TBorderIcons borderIcons) override;
     void SetMenu(TMainMenu* menu) override;
     void SetIcon(const Bitmap& icon) override;
@@ -199,7 +203,7 @@ public:
         widget_->setGeometry(r.Left, r.Top, r.Width(), r.Height());
     }
     void SetVisible(bool visible) override { widget_->setVisible(visible); }
-    void SetFont(const TFont& font) override { widget_->setFont(ToQFont(font)); }
+    void SetFont(const FontFace& font) override { widget_->setFont(ToQFont(font)); }
     void SetTabStop(bool tabStop) override {
         widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
     }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
 #include <cstring>
 
 namespace vcl::qt {
@@ -16,20 +17,20 @@ QString ToQString(const String& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QFont ToQFont(const TFont& font) {
+QFont ToQFont(const FontFace& font) {
     // The game was laid out with these two families; Liberation Sans has the same metrics.
-    QString family = ToQString(font.FaceName());
+    QString family = ToQString(font.name);
     if (family == QLatin1String("MS Sans Serif") || family == QLatin1String("Arial") ||
         family.isEmpty()) {
         family = QStringLiteral("Liberation Sans");
     }
     QFont f(family);
-    const int h = font.PixelHeight();
+    const int h = font.height;
     f.setPixelSize(std::max(1, h < 0 ? -h : h));
-    f.setBold((font.Styles() & fsBold) != 0);
-    f.setItalic((font.Styles() & fsItalic) != 0);
-    f.setUnderline((font.Styles() & fsUnderline) != 0);
-    f.setStrikeOut((font.Styles() & fsStrikeOut) != 0);
+    f.setBold((font.style & fsBold) != 0);
+    f.setItalic((font.style & fsItalic) != 0);
+    f.setUnderline((font.style & fsUnderline) != 0);
+    f.setStrikeOut((font.style & fsStrikeOut) != 0);
     f.setKerning(false);
     return f;
 }
@@ -46,9 +47,8 @@ PaintCache& Cache() {
     return cache;
 }
 
-PaintCache::Face& PaintCache::FaceOf(const TFont& font) {
-    const auto key = std::make_tuple(font.FaceName(), font.PixelHeight(), int{font.Styles()});
-    auto it = faces_.find(key);
+PaintCache::Face& PaintCache::FaceOf(const FontFace& font) {
+    auto it = faces_.find(font);
     if (it == faces_.end()) {
         if (faces_.size() > 32) {
             faces_.clear();
@@ -56,7 +56,7 @@ PaintCache::Face& PaintCache::FaceOf(const TFont& font) {
         Face face;
         face.font = ToQFont(font);
         face.metrics = QFontMetrics(face.font);
-        it = faces_.emplace(key, std::move(face)).first;
+        it = faces_.emplace(font, std::move(face)).first;
     }
     return it->second;
 }
@@ -69,14 +69,17 @@ std::int64_t Key(std::optional<Rgb> color) {
 } // namespace
 
 const QImage& PaintCache::Disc(int w, int h, std::optional<Rgb> fill, std::optional<Rgb> pen,
-                               int penWidth) {
-    const auto key = std::make_tuple(w, h, Key(fill), Key(pen), penWidth);
+                               int penWidth, double ratio) {
+    const auto key = std::make_tuple(w, h, Key(fill), Key(pen), penWidth, ratio);
     auto it = discs_.find(key);
     if (it == discs_.end()) {
         if (discs_.size() > 64) {
             discs_.clear();
         }
-        QImage disc(w, h, QImage::Format_ARGB32_Premultiplied);
+        // Drawn on the screen's own pixels, so that a scaled desktop shows it sharp.
+        QImage disc(static_cast<int>(std::ceil(w * ratio)), static_cast<int>(std::ceil(h * ratio)),
+                    QImage::Format_ARGB32_Premultiplied);
+        disc.setDevicePixelRatio(ratio);
         disc.fill(Qt::transparent);
         QPainter p(&disc);
         p.setRenderHint(QPainter::Antialiasing, false);
@@ -90,6 +93,10 @@ const QImage& PaintCache::Disc(int w, int h, std::optional<Rgb> fill, std::optio
 }
 
 // ---- the device ----
+
+double PainterDevice::PixelRatio() const {
+    return painter_.device() != nullptr ? painter_.device()->devicePixelRatioF() : 1.0;
+}
 
 void PainterDevice::BeginControl(const TRect& bounds) {
     painter_.save();
@@ -110,7 +117,7 @@ void PainterDevice::SetTextBackground(bool opaque, Rgb color) {
     background_ = color;
 }
 
-void PainterDevice::TextAt(int x, int y, const String& text, const TFont& font, Rgb color) {
+void PainterDevice::TextAt(int x, int y, const String& text, const FontFace& font, Rgb color) {
     PaintCache::Face& face = Cache().FaceOf(font);
     auto it = face.texts.find(text);
     if (it == face.texts.end()) {
@@ -134,7 +141,7 @@ void PainterDevice::TextAt(int x, int y, const String& text, const TFont& font, 
     painter_.drawStaticText(QPoint(x, y), it->second);
 }
 
-void PainterDevice::TextRect(const TRect& r, const String& text, const TFont& font, Rgb color,
+void PainterDevice::TextRect(const TRect& r, const String& text, const FontFace& font, Rgb color,
                              unsigned flags) {
     painter_.setFont(Cache().FaceOf(font).font);
     painter_.setPen(ToQColor(color));
@@ -146,7 +153,7 @@ void PainterDevice::Ellipse(const TRect& box, std::optional<Rgb> fill, std::opti
                             int penWidth) {
     // The box's right and bottom edges are exclusive: the ellipse covers the box's pixels.
     painter_.drawImage(QPoint(box.Left, box.Top),
-                       Cache().Disc(box.Width(), box.Height(), fill, pen, penWidth));
+                       Cache().Disc(box.Width(), box.Height(), fill, pen, penWidth, PixelRatio()));
 }
 
 void PainterDevice::Rectangle(const TRect& box, std::optional<Rgb> fill, std::optional<Rgb> pen,
@@ -183,7 +190,10 @@ void PainterDevice::DrawBitmap(int x, int y, const Bitmap& bitmap) {
         }
         bitmap.native = image;
     }
-    painter_.drawImage(QPoint(x, y), *static_cast<const QImage*>(bitmap.native.get()));
+    // Each pixel of the picture is one of the screen's.
+    auto* image = static_cast<QImage*>(bitmap.native.get());
+    image->setDevicePixelRatio(PixelRatio());
+    painter_.drawImage(QPoint(x, y), *image);
 }
 
 } // namespace vcl::qt

@@ -134,8 +134,8 @@ public:
         return QCoreApplication::applicationFilePath().toStdString();
     }
 
-    TSize TextExtent(const TFont& font, const String& text) override;
-    TSize TextBlock(const TFont& font, const String& text, int width, unsigned flags) override;
+    TSize TextExtent(const FontFace& font, const String& text) override;
+    TSize TextBlock(const FontFace& font, const String& text, int width, unsigned flags) override;
     Rgb SystemColor(SystemColorIndex index) override {
         const QColor c = PaletteColor(index);
         return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
@@ -314,12 +314,12 @@ String QtWidgetSet::VersionValue(const String& key) {
 
 // ---- text ----
 
-TSize QtWidgetSet::TextExtent(const TFont& font, const String& text) {
+TSize QtWidgetSet::TextExtent(const FontFace& font, const String& text) {
     const PaintCache::Face& face = Cache().FaceOf(font);
     return {face.metrics.horizontalAdvance(ToQString(text)), face.metrics.height()};
 }
 
-TSize QtWidgetSet::TextBlock(const TFont& font, const String& text, int width, unsigned flags) {
+TSize QtWidgetSet::TextBlock(const FontFace& font, const String& text, int width, unsigned flags) {
     // Every line is as high as the font's line spacing, leading included, as the original's
     // text height includes its internal leading.
     const QFontMetrics& fm = Cache().FaceOf(font).metrics;

@@ -34,7 +34,7 @@ std::wstring Wide(std::string_view utf8);
 String Utf8(std::wstring_view wide);
 
 // The fonts that paints and measures select, made once each.
-HFONT FontOf(const TFont& font);
+HFONT FontOf(const FontFace& font);
 TShiftState KeyShift();
 
 // The layer's own message: lParam is a std::function<void()>* to run.
@@ -49,12 +49,13 @@ class DcDevice : public backend::PaintDevice {
 public:
     explicit DcDevice(HDC dc) : dc_(dc) {}
 
+    [[nodiscard]] double PixelRatio() const override { return 1.0; }
     void BeginControl(const TRect& bounds) override;
     void EndControl() override;
     void FillRect(const TRect& r, Rgb color) override;
     void SetTextBackground(bool opaque, Rgb color) override;
-    void TextAt(int x, int y, const String& text, const TFont& font, Rgb color) override;
-    void TextRect(const TRect& r, const String& text, const TFont& font, Rgb color,
+    void TextAt(int x, int y, const String& text, const FontFace& font, Rgb color) override;
+    void TextRect(const TRect& r, const String& text, const FontFace& font, Rgb color,
                   unsigned flags) override;
     void Ellipse(const TRect& box, std::optional<Rgb> fill, std::optional<Rgb> pen,
                  int penWidth) override;
@@ -108,6 +109,7 @@ public:
 
     void SetCaption(const String& caption) override;
     void SetClientSize(int width, int height) override;
+    [[nodiscard]] int ScreenDpi() const override;
     void SetFrame(TFormBorderStyle borderStyle, TBorderIcons borderIcons) override;
     void SetMenu(TMainMenu* menu) override;
     void SetIcon(const Bitmap& icon) override;

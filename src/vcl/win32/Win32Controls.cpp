@@ -65,7 +65,7 @@ public:
             ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
         }
     }
-    void SetFont(const TFont& font) override {
+    void SetFont(const FontFace& font) override {
         font_ = FontOf(font);
         if (hwnd_ != nullptr) {
             SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);

@@ -28,28 +28,26 @@ String Utf8(std::wstring_view wide) {
     return utf8;
 }
 
-HFONT FontOf(const TFont& font) {
+HFONT FontOf(const FontFace& font) {
     // The fonts the descriptions name ("MS Sans Serif", "Arial"), from the system, by face.
-    static std::map<std::tuple<String, int, int, int>, HFONT> fonts;
-    const auto key = std::make_tuple(font.FaceName(), font.PixelHeight(), int{font.Styles()},
-                                     static_cast<int>(font.Charset));
-    auto it = fonts.find(key);
+    static std::map<FontFace, HFONT> fonts;
+    auto it = fonts.find(font);
     if (it == fonts.end()) {
         LOGFONTW lf{};
-        lf.lfHeight = font.PixelHeight();
-        lf.lfWeight = (font.Styles() & fsBold) != 0 ? FW_BOLD : FW_NORMAL;
-        lf.lfItalic = (font.Styles() & fsItalic) != 0 ? TRUE : FALSE;
-        lf.lfUnderline = (font.Styles() & fsUnderline) != 0 ? TRUE : FALSE;
-        lf.lfStrikeOut = (font.Styles() & fsStrikeOut) != 0 ? TRUE : FALSE;
-        lf.lfCharSet = static_cast<BYTE>(font.Charset);
+        lf.lfHeight = font.height;
+        lf.lfWeight = (font.style & fsBold) != 0 ? FW_BOLD : FW_NORMAL;
+        lf.lfItalic = (font.style & fsItalic) != 0 ? TRUE : FALSE;
+        lf.lfUnderline = (font.style & fsUnderline) != 0 ? TRUE : FALSE;
+        lf.lfStrikeOut = (font.style & fsStrikeOut) != 0 ? TRUE : FALSE;
+        lf.lfCharSet = static_cast<BYTE>(font.charset);
         lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
         lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
         // Smoothed in grey, never in coloured stripes: the edges of a letter keep its colour.
         lf.lfQuality = ANTIALIASED_QUALITY;
         lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-        const std::wstring face = Wide(font.FaceName());
+        const std::wstring face = Wide(font.name);
         wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-        it = fonts.emplace(key, CreateFontIndirectW(&lf)).first;
+        it = fonts.emplace(font, CreateFontIndirectW(&lf)).first;
     }
     return it->second;
 }
@@ -82,7 +80,7 @@ void DcDevice::SetTextBackground(bool opaque, Rgb color) {
     ::SetBkColor(dc_, ToColorRef(color));
 }
 
-void DcDevice::TextAt(int x, int y, const String& text, const TFont& font, Rgb color) {
+void DcDevice::TextAt(int x, int y, const String& text, const FontFace& font, Rgb color) {
     const std::wstring wide = Wide(text);
     SelectObject(dc_, FontOf(font));
     SetTextColor(dc_, ToColorRef(color));
@@ -90,7 +88,7 @@ void DcDevice::TextAt(int x, int y, const String& text, const TFont& font, Rgb c
     ::TextOutW(dc_, x, y, wide.c_str(), static_cast<int>(wide.size()));
 }
 
-void DcDevice::TextRect(const TRect& r, const String& text, const TFont& font, Rgb color,
+void DcDevice::TextRect(const TRect& r, const String& text, const FontFace& font, Rgb color,
                         unsigned flags) {
     const std::wstring wide = Wide(text);
     RECT rc{r.Left, r.Top, r.Right, r.Bottom};
@@ -183,9 +181,13 @@ std::shared_ptr<NativeBitmap> MakeNative(const Bitmap& picture) {
         return native;
     }
     auto* out = static_cast<std::uint32_t*>(bits);
+    // GDI blends premultiplied pixels: each colour times the pixel's alpha.
     for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
         const std::uint32_t p = picture.pixels[i];
-        out[i] = (p >> 24) == 0 ? 0U : (p | 0xFF000000U);
+        const std::uint32_t alpha = p >> 24U;
+        const auto times = [alpha](std::uint32_t c) { return (c * alpha + 127U) / 255U; };
+        out[i] = alpha << 24U | times((p >> 16U) & 0xFFU) << 16U | times((p >> 8U) & 0xFFU) << 8U |
+                 times(p & 0xFFU);
     }
     GdiFlush();
     return native;

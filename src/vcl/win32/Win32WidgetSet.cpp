@@ -65,8 +65,8 @@ public:
     String VersionValue(const String& key) override;
     String ExecutablePath() override;
 
-    TSize TextExtent(const TFont& font, const String& text) override;
-    TSize TextBlock(const TFont& font, const String& text, int width, unsigned flags) override;
+    TSize TextExtent(const FontFace& font, const String& text) override;
+    TSize TextBlock(const FontFace& font, const String& text, int width, unsigned flags) override;
     Rgb SystemColor(SystemColorIndex index) override {
         const COLORREF c = GetSysColor(index);
         return {GetRValue(c), GetGValue(c), GetBValue(c)};
@@ -327,7 +327,7 @@ String Win32WidgetSet::ExecutablePath() {
 
 // ---- text ----
 
-TSize Win32WidgetSet::TextExtent(const TFont& font, const String& text) {
+TSize Win32WidgetSet::TextExtent(const FontFace& font, const String& text) {
     const std::wstring wide = Wide(text);
     SelectObject(measure_, FontOf(font));
     SIZE size{};
@@ -337,7 +337,8 @@ TSize Win32WidgetSet::TextExtent(const TFont& font, const String& text) {
     return {size.cx, metrics.tmHeight};
 }
 
-TSize Win32WidgetSet::TextBlock(const TFont& font, const String& text, int width, unsigned flags) {
+TSize Win32WidgetSet::TextBlock(const FontFace& font, const String& text, int width,
+                                unsigned flags) {
     // As a label measures its caption: an empty one is as high as a line.
     const std::wstring wide = text.empty() ? std::wstring(L" ") : Wide(text);
     SelectObject(measure_, FontOf(font));
