@@ -176,7 +176,7 @@ TGraphicControl::~TGraphicControl() {
 void TGraphicControl::Invalidate() {
     TForm* form = ParentForm();
     if (form != nullptr && Visible()) {
-        form->InvalidateSurface(BoundsRect());
+        form->InvalidateSurface(ScreenBounds());
     }
 }
 
@@ -188,13 +188,20 @@ void TGraphicControl::UpdateNow() {
 
 void TGraphicControl::BoundsChanged(const TRect& former) {
     if (TForm* form = ParentForm(); form != nullptr && Visible()) {
-        form->InvalidateSurface(former);
-        form->InvalidateSurface(BoundsRect());
+        // Where it was painted (a label's text may reach past its place) and where it goes.
+        form->InvalidateSurface(painted_);
+        form->InvalidateSurface(Scale()(former));
+        form->InvalidateSurface(ScreenBounds());
     }
 }
 
+TRect TGraphicControl::ScreenBounds() const {
+    return Scale()(BoundsRect());
+}
+
 void TGraphicControl::PaintOn(backend::PaintDevice& device) {
-    device.BeginControl(Scale()(BoundsRect()));
+    painted_ = ScreenBounds();
+    device.BeginControl(painted_);
     canvas_.BeginPaint(&device, Scale(), TPoint{left_, top_});
     // An error in the painting ends this control's paint where it got to; it is shown once the
     // paint is over.

@@ -180,6 +180,8 @@ public:
     void Invalidate() override;
     // Called by its window's paint: the control's turn on the device.
     void PaintOn(backend::PaintDevice& device);
+    // Where it is painted, in the screen's pixels: its place on the window's scale.
+    [[nodiscard]] virtual TRect ScreenBounds() const;
 
 protected:
     virtual void Paint() {}
@@ -188,6 +190,7 @@ protected:
 
 private:
     TCanvas canvas_;
+    TRect painted_{}; // where it was last painted, to be painted over when it moves
 };
 
 // A control with a native object of its own: it can hold other controls and take the keyboard

@@ -275,9 +275,9 @@ void TForm::Invalidate() {
 }
 
 void TForm::InvalidateSurface(const TRect& r) {
-    const TRect part = r.Intersect(TRect{0, 0, clientW_, clientH_});
+    const TRect part = r.Intersect(scaling_(TRect{0, 0, clientW_, clientH_}));
     if (!part.Empty()) {
-        window_->Invalidate(scaling_(part));
+        window_->Invalidate(part);
     }
 }
 

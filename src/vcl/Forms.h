@@ -164,6 +164,7 @@ public:
     void DoCreate();
 
     // ---- called by the controls ----
+    // A part of the surface to paint again, in the pixels of the screen.
     void InvalidateSurface(const TRect& r);
     void UpdateSurface();
 

@@ -221,8 +221,62 @@ void TCanvas::TextRect(const TRect& r, const String& text, unsigned flags) {
         return;
     }
     RealizeBrush();
-    device_->TextRect(OnDevice(r), text, font_.Face().Scaled(scaling_), ColorToRgb(font_.Color),
-                      flags);
+    const FontFace face = font_.Face().Scaled(scaling_);
+    if ((flags & tfWordBreak) == 0 || scaling_.Identity()) {
+        device_->TextRect(OnDevice(r), text, face, ColorToRgb(font_.Color), flags);
+        return;
+    }
+    // Wrapped where the design wraps it, each line where the design puts it: text at the
+    // screen's font is not quite the design's times the scale, and would wrap elsewhere.
+    const FontFace design = font_.Face();
+    const int lineHeight = backend::Current().TextExtent(design, "Ag").cy;
+    int top = r.Top;
+    for (const String& line : WrapLines(design, text, r.Width(), flags)) {
+        device_->TextRect(OnDevice(TRect{r.Left, top, r.Right, top + lineHeight}), line, face,
+                          ColorToRgb(font_.Color), flags & ~unsigned{tfWordBreak});
+        top += lineHeight;
+    }
+}
+
+String StripAccelChars(const String& caption) {
+    String shown;
+    shown.reserve(caption.size());
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) {
+            ++i; // "&&" is one "&"; "&x" marks x as the access key
+        }
+        shown += caption[i];
+    }
+    return shown;
+}
+
+std::vector<String> WrapLines(const FontFace& font, const String& text, int width, unsigned flags) {
+    // As a label wraps its caption: at spaces, each line as long as the width lets it, a word
+    // wider than the width alone on its line; the spaces where it wraps are not drawn.
+    backend::WidgetSet& ws = backend::Current();
+    const auto shown = [flags](const String& s) {
+        return (flags & tfShowAccel) != 0 ? StripAccelChars(s) : s;
+    };
+    std::vector<String> lines;
+    String line;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t space = text.find(' ', i);
+        const std::size_t end = space == String::npos ? text.size() : space;
+        const String word = text.substr(i, end - i);
+        const String longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && ws.TextExtent(font, shown(longer)).cx > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        i = end == text.size() ? end : end + 1;
+    }
+    if (!line.empty() || lines.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 int TCanvas::TextWidth(const String& text) const {

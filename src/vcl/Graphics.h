@@ -385,6 +385,12 @@ private:
     mutable std::vector<Bitmap> reduced_;
 };
 
+// What a caption shows: "&&" made one "&", a single "&" marking the next letter dropped.
+String StripAccelChars(const String& caption);
+// A caption wrapped as a label wraps it (tfWordBreak) at `width` in the font's pixels: its lines.
+[[nodiscard]] std::vector<String> WrapLines(const FontFace& font, const String& text, int width,
+                                            unsigned flags);
+
 // A picture reduced to a smaller size, each pixel the average of those it covers (their colours
 // weighed by how much they cover and by their alpha).
 [[nodiscard]] Bitmap Reduce(const Bitmap& source, int width, int height);

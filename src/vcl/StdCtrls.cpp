@@ -9,18 +9,6 @@
 
 namespace vcl {
 
-String StripAccelChars(const String& caption) {
-    String shown;
-    shown.reserve(caption.size());
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size()) {
-            ++i; // "&&" is one "&"; "&x" marks x as the access key
-        }
-        shown += caption[i];
-    }
-    return shown;
-}
-
 // ---- TLabel ----
 
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
@@ -47,6 +35,17 @@ void TLabel::AdjustBounds() {
     }
     const TSize size = backend::Current().TextBlock(Font->Face(), caption_, w_, Flags());
     SetBounds(left_, top_, wordWrap_ ? w_ : size.cx, size.cy);
+}
+
+TRect TLabel::ScreenBounds() const {
+    TRect r = TGraphicControl::ScreenBounds();
+    if (autoSize_ && !wordWrap_ && !Scale().Identity()) {
+        const TSize text =
+            backend::Current().TextBlock(Font->Face().Scaled(Scale()), caption_, 0, Flags());
+        r.Right = std::max(r.Right, r.Left + text.cx);
+        r.Bottom = std::max(r.Bottom, r.Top + text.cy);
+    }
+    return r;
 }
 
 void TLabel::Loaded() {

@@ -45,6 +45,9 @@ public:
     [[nodiscard]] String DisplayText() const;
     [[nodiscard]] String AccessibleText() const override;
     void Loaded() override;
+    // A label that sizes itself to its text keeps it whole at every scale: the text at the
+    // screen's font may be a little wider than the design's times the scale.
+    [[nodiscard]] TRect ScreenBounds() const override;
 
 protected:
     void Paint() override;
@@ -189,8 +192,5 @@ private:
     String caption_;
     TModalResult modalResult_ = mrNone;
 };
-
-// What a caption shows: "&&" made one "&", a single "&" marking the next letter dropped.
-String StripAccelChars(const String& caption);
 
 } // namespace vcl

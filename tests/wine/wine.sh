@@ -3,7 +3,8 @@
 # in a Wine prefix of their own, kept in one folder (WINE_STATE) for the whole test run:
 #
 #   wine.sh start          the X server, a fresh prefix, the Wine server and the prefix's
-#                          services (CTest fixture setup)
+#                          services (CTest fixture setup); WINE_DPI sets the screen's pixels per
+#                          inch (96, 144 for 150 %, 192 for 200 %), WINE_SCREEN its size
 #   wine.sh run EXE ARGS   runs a Windows program there (the emulator of the cross build)
 #   wine.sh stop           ends them all and removes the prefix (fixture cleanup)
 #
@@ -23,7 +24,7 @@ start)
   "$0" stop >/dev/null 2>&1
   mkdir -p "$STATE"
   : >"$STATE/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$STATE/display" \
+  Xvfb -displayfd 3 -screen 0 "${WINE_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$STATE/display" \
     >"$STATE/xvfb.log" 2>&1 &
   echo $! >"$STATE/xvfb.pid"
   for _ in $(seq 100); do
@@ -53,7 +54,15 @@ REGEDIT4
 [HKEY_CLASSES_ROOT\\mailto\\shell\\open\\command]
 @="$recorder"
 REG
+  # The screen's scale, as the desktop's settings give it (read when the Wine server starts).
+  dpi=${WINE_DPI:-96}
+  printf '\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n' "$dpi" \
+    >>"$STATE/associations.reg"
   wine regedit /S "$STATE/associations.reg" >"$STATE/regedit.log" 2>&1
+  if [ "$dpi" != 96 ]; then
+    wineserver -w
+    wineserver -p >>"$STATE/wineserver.log" 2>&1
+  fi
   # The prefix's services and desktop process stay up for the whole run, writing to the files
   # they were given here: a program under test starts none of its own.
   : >"$STATE/opened.log"

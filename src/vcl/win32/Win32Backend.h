@@ -29,6 +29,28 @@ constexpr COLORREF ToColorRef(Rgb color) {
     return RGB(color.r, color.g, color.b);
 }
 
+// The screen's pixels per inch: the system's (its primary monitor's), a window's monitor's (96
+// for a window that knows nothing of scales, which the system stretches).
+UINT SystemDpi();
+UINT WindowDpi(HWND hwnd);
+// A window's frame and a system metric for a screen of that scale.
+void AdjustForDpi(RECT& r, DWORD style, bool menu, DWORD exStyle, UINT dpi);
+int MetricForDpi(int index, UINT dpi);
+// While it lives, the windows the thread makes know nothing of scales (with `unaware`), so that
+// the system stretches them as it does a program of the original's age.
+class DpiContext {
+public:
+    explicit DpiContext(bool unaware);
+    ~DpiContext();
+    DpiContext(const DpiContext&) = delete;
+    DpiContext& operator=(const DpiContext&) = delete;
+    DpiContext(DpiContext&&) = delete;
+    DpiContext& operator=(DpiContext&&) = delete;
+
+private:
+    void* former_ = nullptr;
+};
+
 // Text stays UTF-8 in the program; the system takes UTF-16.
 std::wstring Wide(std::string_view utf8);
 String Utf8(std::wstring_view wide);
@@ -140,6 +162,9 @@ public:
     }
     // The next identifier of a child window.
     int NextChildId() { return nextChild_++; }
+    // Whether the window knows nothing of the screen's scale (a window the layer does not scale),
+    // which the system stretches: its controls are made the same way.
+    [[nodiscard]] bool Unaware() const { return !form_.Scaled; }
     // Whether the system's window is made; the windowed controls that wait for it to be, made
     // with it in the order they came.
     [[nodiscard]] bool Made() const { return hwnd_ != nullptr; }
@@ -192,6 +217,7 @@ private:
     TBorderIcons borderIcons_ = biSystemMenu;
     int clientW_ = 0;
     int clientH_ = 0;
+    UINT dpi_ = 0; // the screen's, once the window is made or told of another
     int nextChild_ = 100;
     HWND focus_ = nullptr;       // the child that had the focus when the window left
     std::vector<HWND> disabled_; // the windows a modal showing took input from

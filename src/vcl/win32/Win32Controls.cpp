@@ -40,6 +40,7 @@ public:
         if (hwnd_ != nullptr) {
             return;
         }
+        const DpiContext context(parent_.Unaware());
         hwnd_ = CreateWindowExW(
             exStyle_, class_, Wide(text_).c_str(),
             WS_CHILD | style_ | (visible_ ? WS_VISIBLE : 0U) | (tabStop_ ? WS_TABSTOP : 0U),
@@ -109,6 +110,7 @@ protected:
         }
     }
     [[nodiscard]] const TRect& Bounds() const { return bounds_; }
+    [[nodiscard]] Window& Parent() const { return parent_; }
     HWND hwnd_ = nullptr;
 
 private:
@@ -189,8 +191,9 @@ public:
         }
     }
     [[nodiscard]] TRect RowArea() const override {
-        const int edgeX = GetSystemMetrics(SM_CXEDGE);
-        const int edgeY = GetSystemMetrics(SM_CYEDGE);
+        const UINT dpi = static_cast<UINT>(Parent().ScreenDpi());
+        const int edgeX = MetricForDpi(SM_CXEDGE, dpi);
+        const int edgeY = MetricForDpi(SM_CYEDGE, dpi);
         if (hwnd_ == nullptr) {
             // Inside its sunken edge; an empty list has no scroll bar.
             const TRect& b = Bounds();

@@ -108,14 +108,17 @@ void Window::HandleNeeded() {
     if (hwnd_ != nullptr) {
         return;
     }
+    // A window the layer does not scale knows nothing of scales: the system stretches it.
+    const DpiContext context(Unaware());
     RECT r{0, 0, clientW_, clientH_};
-    AdjustWindowRectEx(&r, Style(), menu_ != nullptr ? TRUE : FALSE, ExStyle());
+    AdjustForDpi(r, Style(), menu_ != nullptr, ExStyle(), Unaware() ? 96 : SystemDpi());
     CreateWindowExW(ExStyle(), FormClass, Wide(caption_).c_str(), Style(), 0, 0, r.right - r.left,
                     r.bottom - r.top, nullptr, menu_, GetModuleHandleW(nullptr), this);
     // (the window procedure keeps the handle as the window is made, in WM_NCCREATE)
     if (hwnd_ == nullptr) {
         return;
     }
+    dpi_ = WindowDpi(hwnd_);
     pending_ &= ~(pendingFrame | pendingSize | pendingMenu);
     if (menu_ != nullptr) {
         Resize(); // a menu bar that wraps
@@ -251,7 +254,7 @@ void Window::Resize() {
     // The client area keeps its size: a frame of the style, then more for a menu bar that wraps
     // onto more than one line. A window already of the size is not moved at all.
     RECT r{0, 0, clientW_, clientH_};
-    AdjustWindowRectEx(&r, Style(), menu_ != nullptr ? TRUE : FALSE, ExStyle());
+    AdjustForDpi(r, Style(), menu_ != nullptr, ExStyle(), dpi_);
     RECT w{};
     GetWindowRect(hwnd_, &w);
     if (w.right - w.left != r.right - r.left || w.bottom - w.top != r.bottom - r.top) {
@@ -267,6 +270,10 @@ void Window::Resize() {
         SetWindowPos(hwnd_, nullptr, 0, 0, w.right - w.left + dw, w.bottom - w.top + dh,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+int Window::ScreenDpi() const {
+    return static_cast<int>(dpi_ != 0 ? dpi_ : Unaware() ? 96 : SystemDpi());
 }
 
 void Window::SetFrame(TFormBorderStyle borderStyle, TBorderIcons borderIcons) {
@@ -558,6 +565,17 @@ LRESULT Window::WindowProc(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CLOSE:
         SafeCall([this] { form_.CloseRequested(); });
         return 0;
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another scale: where the system suggests, laid out again at the
+        // new scale, which the form asks for (ScreenDpi).
+        const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+        dpi_ = LOWORD(wparam);
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SafeCall([this] { form_.ScreenDpiChanged(); });
+        return 0;
+    }
     case WM_COMMAND:
         if (lparam == 0) {
             // A menu command, or an accelerator.
