@@ -10,29 +10,29 @@
 #include <string>
 #include <vector>
 
-namespace fenetres {
+namespace seam {
 
 // The selectors' three colours as a player sees them.
-inline const Couleur kJaune{255, 255, 128};
-inline const Couleur kRouge{255, 0, 0};
-inline const Couleur kBleu{0, 128, 255};
+inline const Rgb kYellow{255, 255, 128};
+inline const Rgb kRed{255, 0, 0};
+inline const Rgb kBlue{0, 128, 255};
 
 // How many columns of a part of an image hold dark ink (text).
-int ColonnesEncrees(const Image& image, int x, int y, int w, int h);
+int InkedColumns(const Image& image, int x, int y, int w, int h);
 
 struct Point {
     int x = 0;
     int y = 0;
 };
-// The centre of disc i of a row the list shows at visible position `rang`.
-Point CentreDisque(int rang, int i);
+// The centre of disc i of a row the list shows at visible position `row`.
+Point DiscCentre(int row, int i);
 
 // The history rows as the list holds them.
-std::vector<std::string> Lignes();
+std::vector<std::string> Rows();
 
 // Starts a new game from the menu with a known generator state.
-void NouvellePartie(std::uint32_t graine);
+void NewGame(std::uint32_t seed);
 // Sets the four selectors to these colour indices by clicking them.
-void Composer(const std::array<int, 4>& couleurs);
+void SetSelectors(const std::array<int, 4>& colours);
 
-} // namespace fenetres
+} // namespace seam

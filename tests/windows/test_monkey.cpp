@@ -10,56 +10,57 @@
 #include <random>
 #include <regex>
 
-using namespace fenetres;
+using namespace seam;
 using namespace vcl;
 
 namespace {
 
-std::uint64_t Nombre(const char* variable, std::uint64_t defaut) {
-    const char* texte = std::getenv(variable);
-    return texte != nullptr && *texte != '\0' ? std::strtoull(texte, nullptr, 10) : defaut;
+std::uint64_t EnvNumber(const char* variable, std::uint64_t fallback) {
+    const char* text = std::getenv(variable);
+    return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : fallback;
 }
 
-class Singe {
+class Monkey {
 public:
-    explicit Singe(std::uint64_t graine) : hasard_(graine) {}
+    explicit Monkey(std::uint64_t seed) : random_(seed) {}
 
     // Checks everything a player could see going wrong; returns the first fault, or "".
-    std::string Verifier() const {
-        const auto& partie = Form1->Partie();
-        TShape* const pions[] = {Form1->Shape1, Form1->Shape2, Form1->Shape3, Form1->Shape4};
+    std::string Check() const {
+        const auto& game = Form1->Partie();
+        TShape* const selectors[] = {Form1->Shape1, Form1->Shape2, Form1->Shape3, Form1->Shape4};
         // The strip of the four selectors, as the screen shows it.
-        const Image bande = CapturePartie(Form1, TRect{35, 415, 226, 453});
+        const Image strip = GrabPart(Form1, TRect{35, 415, 226, 453});
         for (std::size_t i = 0; i < 4; ++i) {
-            const int c = partie.CouleurPion[i];
+            const int c = game.CouleurPion[i];
             if (c < 0 || c > 2) {
                 return "selector " + std::to_string(i) + " holds colour " + std::to_string(c);
             }
-            const Couleur vue = bande.Pixel(pions[i]->Left - 35 + 19, 19);
-            if (vue != Rgb(static_cast<TColor>(folvane::Couleurs[static_cast<std::size_t>(c)]))) {
-                return "selector " + std::to_string(i) + " shows " + Nom(vue);
+            const Rgb seen = strip.At(selectors[i]->Left - 35 + 19, 19);
+            if (seen !=
+                RgbOf(static_cast<TColor>(folvane::Couleurs[static_cast<std::size_t>(c)]))) {
+                return "selector " + std::to_string(i) + " shows " + Hex(seen);
             }
         }
-        const std::string code(partie.CodeSecret.data());
-        static const std::regex codeLegal("^[012]{4}$");
-        if (!std::regex_match(code, codeLegal) || code == "0000" || code == "1111" ||
-            code == "2222" || partie.CodeSecret[4] != '\0') {
+        const std::string code(game.CodeSecret.data());
+        static const std::regex legalCode("^[012]{4}$");
+        if (!std::regex_match(code, legalCode) || code == "0000" || code == "1111" ||
+            code == "2222" || game.CodeSecret[4] != '\0') {
             return "hidden code " + code;
         }
-        static const std::regex ligneLegale("^[012]{4},([1-6]|gagn\xC3\xA9|solution)$");
+        static const std::regex legalRow("^[012]{4},([1-6]|gagn\xC3\xA9|solution)$");
         const int n = Form1->ListBox1->Items->Count;
         for (int i = 0; i < n; ++i) {
             const std::string& l = Form1->ListBox1->Items->Strings[i];
-            if (!std::regex_match(l, ligneLegale)) {
+            if (!std::regex_match(l, legalRow)) {
                 return "row " + std::to_string(i + 1) + " reads " + l;
             }
         }
         // Rows are numbered by their place: the list only ever grows by one, or is emptied.
-        if (n != lignes_ && n != lignes_ + 1 && n != 0) {
-            return "the list went from " + std::to_string(lignes_) + " to " + std::to_string(n) +
+        if (n != rows_ && n != rows_ + 1 && n != 0) {
+            return "the list went from " + std::to_string(rows_) + " to " + std::to_string(n) +
                    " rows";
         }
-        if (!defile_ && Form1->ListBox1->TopIndex() != std::max(0, n - 12)) {
+        if (!scrolled_ && Form1->ListBox1->TopIndex() != std::max(0, n - 12)) {
             return "first visible row " + std::to_string(Form1->ListBox1->TopIndex()) + " with " +
                    std::to_string(n) + " rows";
         }
@@ -71,137 +72,137 @@ public:
 
     // The list moved without a row being added: the player scrolled it (the scroll bar, the
     // wheel, the keys), and the newest row need not be in view any more.
-    bool Defile() const {
-        return Form1->ListBox1->Items->Count == lignes_ && Form1->ListBox1->TopIndex() != premiere_;
+    bool Scrolled() const {
+        return Form1->ListBox1->Items->Count == rows_ &&
+               Form1->ListBox1->TopIndex() != firstVisible_;
     }
 
-    void NoterDefilement() { defile_ = defile_ || Defile(); }
+    void NoteScrolling() { scrolled_ = scrolled_ || Scrolled(); }
 
-    void Apres() {
+    void Settle() {
         const int n = Form1->ListBox1->Items->Count;
         if (n == 0) {
-            defile_ = false; // a new game: the list starts again at its top
+            scrolled_ = false; // a new game: the list starts again at its top
         }
-        lignes_ = n;
-        premiere_ = Form1->ListBox1->TopIndex;
+        rows_ = n;
+        firstVisible_ = Form1->ListBox1->TopIndex;
     }
 
     // One random event on the main window.
-    void Evenement() {
-        const int tirage = Tirer(1000);
-        if (tirage < 450) {
-            CliquerAuHasard(Form1, 331, 501);
-        } else if (tirage < 650) {
-            TShape* const pions[] = {Form1->Shape1, Form1->Shape2, Form1->Shape3, Form1->Shape4};
-            TShape* p = pions[Tirer(4)];
-            Cliquer(Form1, p->Left + Tirer(38), p->Top + Tirer(38), UnBouton());
-        } else if (tirage < 700) {
-            DoubleCliquer(Form1, Tirer(331), Tirer(501), UnBouton());
-        } else if (tirage < 715) {
-            Cliquer(Form1, 239 + Tirer(62), 416 + Tirer(36)); // validate
-        } else if (tirage < 760) {
-            Cliquer(Form1, 58 + Tirer(217), 4 + Tirer(48)); // reveal
-        } else if (tirage < 775) {
-            if (Tirer(2) == 0) {
-                ChoisirMenu(Form1->Nouvellepartie1);
+    void Event() {
+        const int draw = Draw(1000);
+        if (draw < 450) {
+            ClickAnywhere(Form1, 331, 501);
+        } else if (draw < 650) {
+            TShape* const selectors[] = {Form1->Shape1, Form1->Shape2, Form1->Shape3,
+                                         Form1->Shape4};
+            TShape* selector = selectors[Draw(4)];
+            Click(Form1, selector->Left + Draw(38), selector->Top + Draw(38), AnyButton());
+        } else if (draw < 700) {
+            DoubleClick(Form1, Draw(331), Draw(501), AnyButton());
+        } else if (draw < 715) {
+            Click(Form1, 239 + Draw(62), 416 + Draw(36)); // validate
+        } else if (draw < 760) {
+            Click(Form1, 58 + Draw(217), 4 + Draw(48)); // reveal
+        } else if (draw < 775) {
+            if (Draw(2) == 0) {
+                ChooseMenuItem(Form1->Nouvellepartie1);
             } else {
-                Cliquer(Form1, 127 + Tirer(73), 56 + Tirer(26));
+                Click(Form1, 127 + Draw(73), 56 + Draw(26));
             }
-        } else if (tirage < 780) {
-            ChoisirMenu(Form1->Rgledujeu1);
-        } else if (tirage < 782) {
-            AProposAuHasard();
-        } else if (tirage < 880) {
-            ListeAuHasard();
+        } else if (draw < 780) {
+            ChooseMenuItem(Form1->Rgledujeu1);
+        } else if (draw < 782) {
+            RandomAboutWindow();
+        } else if (draw < 880) {
+            RandomOnList();
         } else {
             // Between and around the controls: the window's own background and edges.
-            Cliquer(Form1, Tirer(331), 380 + Tirer(121), UnBouton());
+            Click(Form1, Draw(331), 380 + Draw(121), AnyButton());
         }
-        Traiter();
+        ProcessEvents();
     }
 
 private:
-    int Tirer(int n) { return std::uniform_int_distribution<int>(0, n - 1)(hasard_); }
-    Bouton UnBouton() {
-        const Bouton boutons[] = {Bouton::Gauche, Bouton::Droit, Bouton::Milieu};
-        return boutons[Tirer(3)];
+    int Draw(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    MouseButton AnyButton() {
+        const MouseButton buttons[] = {MouseButton::Left, MouseButton::Right, MouseButton::Middle};
+        return buttons[Draw(3)];
     }
-    void CliquerAuHasard(TForm* form, int w, int h) {
-        Cliquer(form, Tirer(w), Tirer(h), UnBouton());
-    }
+    void ClickAnywhere(TForm* form, int w, int h) { Click(form, Draw(w), Draw(h), AnyButton()); }
 
-    void ListeAuHasard() {
-        switch (Tirer(3)) {
+    void RandomOnList() {
+        switch (Draw(3)) {
         case 0:
-            Cliquer(Form1, 34 + Tirer(261), 113 + Tirer(294), UnBouton());
+            Click(Form1, 34 + Draw(261), 113 + Draw(294), AnyButton());
             break;
         case 1: {
             const WORD keys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END};
             Form1->ListBox1->SetFocus();
-            Touche(Form1, keys[Tirer(6)]);
+            PressKey(Form1, keys[Draw(6)]);
             break;
         }
         default:
-            Molette(Form1, 34 + 50, 113 + 50, Tirer(2) == 0 ? 1 : -1);
+            TurnWheel(Form1, 34 + 50, 113 + 50, Draw(2) == 0 ? 1 : -1);
             break;
         }
     }
 
     // The about window, shown modally: a few random clicks on it, then "Fermer".
-    void AProposAuHasard() {
-        const int clics = Tirer(8);
-        Application->WidgetSet().After(0, [this, clics] {
+    void RandomAboutWindow() {
+        const int clicks = Draw(8);
+        Application->WidgetSet().After(0, [this, clicks] {
             // A player clicks once the window has appeared.
-            if (!Expose(Form_a_propos)) {
+            if (!Exposed(Form_a_propos)) {
                 ADD_FAILURE() << "the about window did not appear";
             }
-            for (int i = 0; i < clics && Form_a_propos->Visible(); ++i) {
-                CliquerAuHasard(Form_a_propos, 378, 178);
+            for (int i = 0; i < clicks && Form_a_propos->Visible(); ++i) {
+                ClickAnywhere(Form_a_propos, 378, 178);
             }
             if (Form_a_propos->Visible()) {
-                Cliquer(Form_a_propos, 149 + 37, 142 + 12);
+                Click(Form_a_propos, 149 + 37, 142 + 12);
             }
             if (Form_a_propos->ModalResult() == mrNone) {
                 ADD_FAILURE() << "\"Fermer\" did not close the about window";
                 Form_a_propos->ModalResult = mrCancel;
             }
         });
-        ChoisirMenu(Form1->Apropos1);
+        ChooseMenuItem(Form1->Apropos1);
     }
 
-    std::mt19937_64 hasard_;
-    int lignes_ = 0;
-    int premiere_ = 0;
-    bool defile_ = false;
+    std::mt19937_64 random_;
+    int rows_ = 0;
+    int firstVisible_ = 0;
+    bool scrolled_ = false;
 };
 
-TEST(Singe, ALongRandomGameKeepsWhatThePlayerSeesRight) {
-    const std::uint64_t graine = Nombre("MONKEY_SEED", 20261222);
-    const std::uint64_t evenements = Nombre("MONKEY_EVENTS", 100000);
-    std::printf("monkey: seed %llu, %llu events\n", static_cast<unsigned long long>(graine),
-                static_cast<unsigned long long>(evenements));
+TEST(Monkey, ALongRandomGameKeepsWhatThePlayerSeesRight) {
+    const std::uint64_t seed = EnvNumber("MONKEY_SEED", 20261222);
+    const std::uint64_t events = EnvNumber("MONKEY_EVENTS", 100000);
+    std::printf("monkey: seed %llu, %llu events\n", static_cast<unsigned long long>(seed),
+                static_cast<unsigned long long>(events));
     // Documents and links are recorded, not opened; message boxes are answered, menus that
     // pop up closed.
-    int ouvertures = 0;
-    SetOpener([&ouvertures](const std::string& /*cible*/, int /*show*/) {
-        ++ouvertures;
+    int opened = 0;
+    SetOpener([&opened](const std::string& /*target*/, int /*show*/) {
+        ++opened;
         return true;
     });
-    Repondeur repondeur;
+    MessageAnswerer answerer;
 
-    NouvellePartie(static_cast<std::uint32_t>(graine));
-    Singe singe(graine);
-    singe.Apres();
-    for (std::uint64_t i = 0; i < evenements; ++i) {
-        singe.Evenement();
-        singe.NoterDefilement();
-        const std::string faute = singe.Verifier();
-        ASSERT_EQ(faute, "") << "after event " << i << " (seed " << graine << ")";
-        singe.Apres();
+    NewGame(static_cast<std::uint32_t>(seed));
+    Monkey monkey(seed);
+    monkey.Settle();
+    for (std::uint64_t i = 0; i < events; ++i) {
+        monkey.Event();
+        monkey.NoteScrolling();
+        const std::string fault = monkey.Check();
+        ASSERT_EQ(fault, "") << "after event " << i << " (seed " << seed << ")";
+        monkey.Settle();
     }
     ResetOpener();
     std::printf("monkey: %d rows at the end, %d message boxes, %d links opened\n",
-                Form1->ListBox1->Items->Count(), repondeur.Messages(), ouvertures);
+                Form1->ListBox1->Items->Count(), answerer.Answered(), opened);
 }
 
 } // namespace
