@@ -434,7 +434,7 @@ TEST(LabelReliefDescription, RegisteredOnPageLRAndCreatedLikeABuiltInControl) {
     const Aspect expected{Tint::blue, Tint::blue, Tint::blue, Tint::green, Tint::red};
     EXPECT_EQ(seen, expected) << Describe(seen);
 
-    seam::Click(&form, 20 + 10, 10 + 20);
+    seam::Click(&form, label->Left + 10, label->Top + 20);
     EXPECT_EQ(form.clicks, 1);
 }
 
@@ -445,7 +445,7 @@ TEST(LabelReliefDescription, DoubleClickHandlerBinds) {
                              "TFormRelief");
     form.Show();
     seam::Exposed(&form);
-    seam::DoubleClick(&form, 20 + 5, 10 + 5);
+    seam::DoubleClick(&form, form.LabelRelief1->Left + 5, form.LabelRelief1->Top + 5);
     EXPECT_EQ(form.clicks, 1);
 }
 

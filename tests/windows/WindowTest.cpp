@@ -5,12 +5,113 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace seam {
 
-int InkedColumns(const Image& image, int x0, int y0, int w, int h) {
+namespace {
+
+// The list's rows start inside its sunken frame, 2 pixels on each side on both back ends.
+constexpr int kListFrame = 2;
+
+std::map<const vcl::TControl*, vcl::TRect>& DescribedPlaces() {
+    static std::map<const vcl::TControl*, vcl::TRect> places;
+    return places;
+}
+
+} // namespace
+
+Rgb PegColour(int index) {
+    return RgbOf(static_cast<vcl::TColor>(folvane::Couleurs.at(static_cast<std::size_t>(index))));
+}
+
+Point CentreOf(const vcl::TControl* control) {
+    return {control->Left + control->Width / 2, control->Top + control->Height / 2};
+}
+
+void ClickOn(vcl::TControl* control, MouseButton button) {
+    const Point c = CentreOf(control);
+    Click(control->ParentForm(), c.x, c.y, button);
+}
+
+void PostClickOn(vcl::TControl* control) {
+    const Point c = CentreOf(control);
+    PostClick(control->ParentForm(), c.x, c.y);
+}
+
+void NoteDescribedPlaces() {
+    for (vcl::TForm* form :
+         {static_cast<vcl::TForm*>(Form1), static_cast<vcl::TForm*>(Form_a_propos)}) {
+        for (int i = 0; i < form->ControlCount(); ++i) {
+            DescribedPlaces()[form->Controls(i)] = form->Controls(i)->BoundsRect();
+        }
+    }
+}
+
+vcl::TRect AsDescribed(const vcl::TControl* control) {
+    return DescribedPlaces().at(control);
+}
+
+std::array<vcl::TShape*, 4> Selectors() {
+    return {Form1->Shape1, Form1->Shape2, Form1->Shape3, Form1->Shape4};
+}
+
+Rgb ShownColour(int selector) {
+    const Point c = CentreOf(Selectors().at(static_cast<std::size_t>(selector)));
+    return PixelAt(Form1, c.x, c.y);
+}
+
+bool ValidateAtRest() {
+    return Form1->Image3->BoundsRect() == AsDescribed(Form1->Image3);
+}
+
+bool ValidatePressed() {
+    return Form1->Image3->BoundsRect() == AsDescribed(Form1->Image3).Offset(0, kPressDepth);
+}
+
+vcl::TRect ValidateArea() {
+    const vcl::TRect rest = AsDescribed(Form1->Image3);
+    return rest.Union(rest.Offset(0, kPressDepth));
+}
+
+vcl::TRect RowArea() {
+    const vcl::TListBox* list = Form1->ListBox1;
+    return {list->Left + kListFrame, list->Top + kListFrame, list->Left + list->Width - kListFrame,
+            list->Top + list->Height - kListFrame};
+}
+
+vcl::TRect RowBox(int row) {
+    const vcl::TRect area = RowArea();
+    const int top = area.Top + row * Form1->ListBox1->ItemHeight;
+    return {area.Left, top, area.Right, top + Form1->ListBox1->ItemHeight};
+}
+
+// The row painter's places (TForm1::ListBox1DrawItem): the number from 5 pixels in, the value
+// from 200, the text 13 pixels high from 4 down; a disc's box is 21 x 20 from (35 + 40 i, 1).
+vcl::TRect NumberBox(int row) {
+    const vcl::TRect r = RowBox(row);
+    return {r.Left + 5, r.Top + 4, r.Left + 35, r.Top + 17};
+}
+
+vcl::TRect ValueBox(int row) {
+    const vcl::TRect r = RowBox(row);
+    return {r.Left + 200, r.Top + 4, r.Left + 240, r.Top + 17};
+}
+
+Point DiscCentre(int row, int i) {
+    const vcl::TRect r = RowBox(row);
+    return {r.Left + 35 + 40 * i + 10, r.Top + 1 + 10};
+}
+
+Point RowGap(int row) {
+    const vcl::TRect r = RowBox(row);
+    return {r.Left + 145, r.Top + r.Height() / 2};
+}
+
+int InkedColumns(const Image& image, const vcl::TRect& box) {
     int columns = 0;
-    for (int x = x0; x < x0 + w; ++x) {
-        for (int y = y0; y < y0 + h; ++y) {
+    for (int x = box.Left; x < box.Right; ++x) {
+        for (int y = box.Top; y < box.Bottom; ++y) {
             const Rgb c = image.At(x, y);
             if (c.r >= 0 && (c.r * 11 + c.g * 16 + c.b * 5) / 32 < 100) {
                 ++columns;
@@ -19,12 +120,6 @@ int InkedColumns(const Image& image, int x0, int y0, int w, int h) {
         }
     }
     return columns;
-}
-
-Point DiscCentre(int row, int i) {
-    // The list's rows start inside its 2-pixel frame; a disc's box is 21 x 20 from
-    // (35 + 40 i, 1) in its row.
-    return {32 + 2 + 35 + 40 * i + 10, 111 + 2 + 24 * row + 1 + 10};
 }
 
 std::vector<std::string> Rows() {
@@ -42,16 +137,13 @@ void NewGame(std::uint32_t seed) {
 }
 
 void SetSelectors(const std::array<int, 4>& colours) {
-    vcl::TShape* const selectors[] = {Form1->Shape1, Form1->Shape2, Form1->Shape3, Form1->Shape4};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const int x = selectors[i]->Left + 19;
-        const int y = selectors[i]->Top + 19;
-        const Rgb wanted = RgbOf(
-            static_cast<vcl::TColor>(folvane::Couleurs[static_cast<std::size_t>(colours[i])]));
-        for (int click = 0; click < 3 && PixelAt(Form1, x, y) != wanted; ++click) {
-            Click(Form1, x, y);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const int selector = static_cast<int>(i);
+        const Rgb wanted = PegColour(colours[i]);
+        for (int click = 0; click < 3 && ShownColour(selector) != wanted; ++click) {
+            ClickOn(Selectors()[i]);
         }
-        ASSERT_EQ(PixelAt(Form1, x, y), wanted) << "selector " << i;
+        ASSERT_EQ(ShownColour(selector), wanted) << "selector " << i;
     }
 }
 
@@ -66,6 +158,7 @@ int main(int argc, char** argv) {
         // The windows are made as the game makes them at start-up.
         vcl::Application->CreateForm(Form1);
         vcl::Application->CreateForm(Form_a_propos);
+        seam::NoteDescribedPlaces();
         Form1->Show();
         seam::Exposed(Form1);
         seam::ProcessEvents();

@@ -1,5 +1,7 @@
 // What the window tests share: the game's two windows made as at start-up, and the means to look
-// at them and click on them as a player would (the seam of the back end under test).
+// at them and click on them as a player would (the seam of the back end under test). Places and
+// colours are read from the windows and the rules, never written here again: a test clicks a
+// control where its window has put it.
 #pragma once
 
 #include "Seam.h"
@@ -12,20 +14,54 @@
 
 namespace seam {
 
-// The selectors' three colours as a player sees them.
-inline const Rgb kYellow{255, 255, 128};
-inline const Rgb kRed{255, 0, 0};
-inline const Rgb kBlue{0, 128, 255};
-
-// How many columns of a part of an image hold dark ink (text).
-int InkedColumns(const Image& image, int x, int y, int w, int h);
+// The colour indices of the rules, as the rows write them ("0120"), and the colour a player sees
+// for each, as the rules hold it.
+enum PegIndex : int { kYellow = 0, kRed = 1, kBlue = 2 };
+Rgb PegColour(int index);
 
 struct Point {
     int x = 0;
     int y = 0;
 };
-// The centre of disc i of a row the list shows at visible position `row`.
+// The centre of a control in its window's client area.
+Point CentreOf(const vcl::TControl* control);
+// A click at the centre of a control, delivered through its window; the same posted, to arrive
+// while a command runs.
+void ClickOn(vcl::TControl* control, MouseButton button = MouseButton::Left);
+void PostClickOn(vcl::TControl* control);
+
+// Where a control of the game's windows stood when they were made, as their descriptions put it:
+// what a control moved on the way (the validate button while it is pressed) comes back to.
+vcl::TRect AsDescribed(const vcl::TControl* control);
+// Notes every control's place; called once the windows are made, before any test.
+void NoteDescribedPlaces();
+
+// The four peg selectors, A to D, and the colour the centre of one shows.
+std::array<vcl::TShape*, 4> Selectors();
+Rgb ShownColour(int selector);
+
+// VALIDER goes this many pixels down while it is pressed.
+inline constexpr int kPressDepth = 2;
+// Whether the validate button stands where it rests, or pressed below it.
+bool ValidateAtRest();
+bool ValidatePressed();
+// The part of the window the validate button paints, at rest or pressed.
+vcl::TRect ValidateArea();
+
+// The part of the history list inside its frame, where the rows are painted.
+vcl::TRect RowArea();
+// The history rows as the list paints them, inside its frame: the box of the row the list shows
+// at visible position `row`, and in it the box of its number, of its value, and the centre of
+// disc i.
+vcl::TRect RowBox(int row);
+vcl::TRect NumberBox(int row);
+vcl::TRect ValueBox(int row);
 Point DiscCentre(int row, int i);
+// A point of a row away from its discs and texts, where only the list's background shows.
+Point RowGap(int row);
+
+// How many columns of a part of an image hold dark ink (text).
+int InkedColumns(const Image& image, const vcl::TRect& box);
 
 // The history rows as the list holds them.
 std::vector<std::string> Rows();

@@ -12,13 +12,8 @@ using namespace vcl;
 
 namespace {
 
-const Rgb kStart[] = {kYellow, kRed, kBlue, kYellow};
-const Rgb kOneOn[] = {kRed, kBlue, kYellow, kRed}; // each one colour on
-
-Rgb ShownSelector(int i) {
-    const int lefts[] = {35, 86, 136, 188};
-    return PixelAt(Form1, lefts[i] + 19, 415 + 19);
-}
+const int kStart[] = {kYellow, kRed, kBlue, kYellow};
+const int kOneOn[] = {kRed, kBlue, kYellow, kRed}; // each one colour on
 
 std::vector<std::string>& Opened() {
     static std::vector<std::string> opened;
@@ -53,12 +48,13 @@ TEST_P(SelectorKey, AdvancesItsSelectorOnly) {
     const SelectorKeyCase& c = GetParam();
     PressKey(Form1, c.key);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(ShownSelector(i), i == c.selector ? kOneOn[i] : kStart[i]) << "selector " << i;
+        EXPECT_EQ(ShownColour(i), PegColour(i == c.selector ? kOneOn[i] : kStart[i]))
+            << "selector " << i;
     }
     // Three presses come back round, as three clicks do.
     PressKey(Form1, c.key);
     PressKey(Form1, c.key);
-    EXPECT_EQ(ShownSelector(c.selector), kStart[c.selector]);
+    EXPECT_EQ(ShownColour(c.selector), PegColour(kStart[c.selector]));
     EXPECT_TRUE(Rows().empty());
 }
 
@@ -74,16 +70,16 @@ INSTANTIATE_TEST_SUITE_P(Keys, SelectorKey,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Keyboard, EnterValidatesWithThePress) {
-    std::vector<int> tops;
+    std::vector<bool> pressed;
     {
-        PaintCounter paints(Form1, TRect{239, 414, 301, 454},
-                            [&tops] { tops.push_back(Form1->Image3->Top()); });
+        PaintCounter paints(Form1, ValidateArea(),
+                            [&pressed] { pressed.push_back(ValidatePressed()); });
         PressKey(Form1, VK_RETURN);
     }
     EXPECT_EQ(Rows(), (std::vector<std::string>{"0120,5"}));
-    ASSERT_FALSE(tops.empty());
-    EXPECT_EQ(tops.front(), 418) << "the button was not shown pressed";
-    EXPECT_EQ(Form1->Image3->Top(), 416);
+    ASSERT_FALSE(pressed.empty());
+    EXPECT_TRUE(pressed.front()) << "the button was not shown pressed";
+    EXPECT_TRUE(ValidateAtRest());
 }
 
 TEST_F(Keyboard, TheOtherCommandsHaveTheirKeys) {
@@ -94,7 +90,7 @@ TEST_F(Keyboard, TheOtherCommandsHaveTheirKeys) {
         PressKey(Form1, 'S');
         PressKey(Form1, newGameKey);
         EXPECT_TRUE(Rows().empty()) << "key " << newGameKey;
-        EXPECT_EQ(ShownSelector(0), kYellow) << "key " << newGameKey;
+        EXPECT_EQ(ShownColour(0), PegColour(kYellow)) << "key " << newGameKey;
     }
     PressKey(Form1, 'M');
     PressKey(Form1, VK_F1);
@@ -107,7 +103,7 @@ TEST_F(Keyboard, KeysHeldWithCtrlOrAltAreNotTheGames) {
     PressKey(Form1, '1', ssCtrl);
     PressKey(Form1, 'S', ssCtrl);
     PressKey(Form1, VK_RETURN, ssAlt);
-    EXPECT_EQ(ShownSelector(0), kYellow);
+    EXPECT_EQ(ShownColour(0), PegColour(kYellow));
     EXPECT_TRUE(Rows().empty());
 }
 
@@ -169,7 +165,7 @@ TEST_F(Keyboard, TheAboutWindowOpensWithPAndClosesWithEscapeEnterOrSpace) {
     }
     // The main window takes its keys again.
     PressKey(Form1, '1');
-    EXPECT_EQ(ShownSelector(0), kRed);
+    EXPECT_EQ(ShownColour(0), PegColour(kRed));
 }
 
 } // namespace

@@ -20,6 +20,10 @@ std::uint64_t EnvNumber(const char* variable, std::uint64_t fallback) {
     return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : fallback;
 }
 
+TRect ClientOf(const TForm* form) {
+    return {0, 0, form->ClientWidth, form->ClientHeight};
+}
+
 class Monkey {
 public:
     explicit Monkey(std::uint64_t seed) : random_(seed) {}
@@ -27,17 +31,20 @@ public:
     // Checks everything a player could see going wrong; returns the first fault, or "".
     std::string Check() const {
         const auto& game = Form1->Partie();
-        TShape* const selectors[] = {Form1->Shape1, Form1->Shape2, Form1->Shape3, Form1->Shape4};
         // The strip of the four selectors, as the screen shows it.
-        const Image strip = GrabPart(Form1, TRect{35, 415, 226, 453});
+        TRect box = Selectors()[0]->BoundsRect();
+        for (const TShape* selector : Selectors()) {
+            box = box.Union(selector->BoundsRect());
+        }
+        const Image strip = GrabPart(Form1, box);
         for (std::size_t i = 0; i < 4; ++i) {
             const int c = game.CouleurPion[i];
-            if (c < 0 || c > 2) {
+            if (c < 0 || c >= folvane::NombreCouleurs) {
                 return "selector " + std::to_string(i) + " holds colour " + std::to_string(c);
             }
-            const Rgb seen = strip.At(selectors[i]->Left - 35 + 19, 19);
-            if (seen !=
-                RgbOf(static_cast<TColor>(folvane::Couleurs[static_cast<std::size_t>(c)]))) {
+            const Point centre = CentreOf(Selectors()[i]);
+            const Rgb seen = strip.At(centre.x - box.Left, centre.y - box.Top);
+            if (seen != PegColour(c)) {
                 return "selector " + std::to_string(i) + " shows " + Hex(seen);
             }
         }
@@ -64,7 +71,7 @@ public:
             return "first visible row " + std::to_string(Form1->ListBox1->TopIndex()) + " with " +
                    std::to_string(n) + " rows";
         }
-        if (Form1->Image3->Top() != 416) {
+        if (!ValidateAtRest()) {
             return "the validate button stayed at " + std::to_string(Form1->Image3->Top());
         }
         return {};
@@ -92,23 +99,22 @@ public:
     void Event() {
         const int draw = Draw(1000);
         if (draw < 450) {
-            ClickAnywhere(Form1, 331, 501);
+            ClickWithin(Form1, ClientOf(Form1), AnyButton());
         } else if (draw < 650) {
-            TShape* const selectors[] = {Form1->Shape1, Form1->Shape2, Form1->Shape3,
-                                         Form1->Shape4};
-            TShape* selector = selectors[Draw(4)];
-            Click(Form1, selector->Left + Draw(38), selector->Top + Draw(38), AnyButton());
+            ClickWithin(Form1, Selectors().at(static_cast<std::size_t>(Draw(4)))->BoundsRect(),
+                        AnyButton());
         } else if (draw < 700) {
-            DoubleClick(Form1, Draw(331), Draw(501), AnyButton());
+            const Point p = Within(ClientOf(Form1));
+            DoubleClick(Form1, p.x, p.y, AnyButton());
         } else if (draw < 715) {
-            Click(Form1, 239 + Draw(62), 416 + Draw(36)); // validate
+            ClickWithin(Form1, AsDescribed(Form1->Image3)); // validate
         } else if (draw < 760) {
-            Click(Form1, 58 + Draw(217), 4 + Draw(48)); // reveal
+            ClickWithin(Form1, Form1->Image1->BoundsRect()); // reveal
         } else if (draw < 775) {
             if (Draw(2) == 0) {
                 ChooseMenuItem(Form1->Nouvellepartie1);
             } else {
-                Click(Form1, 127 + Draw(73), 56 + Draw(26));
+                ClickWithin(Form1, Form1->Image4->BoundsRect());
             }
         } else if (draw < 780) {
             ChooseMenuItem(Form1->Rgledujeu1);
@@ -117,8 +123,11 @@ public:
         } else if (draw < 880) {
             RandomOnList();
         } else {
-            // Between and around the controls: the window's own background and edges.
-            Click(Form1, Draw(331), 380 + Draw(121), AnyButton());
+            // Between and around the controls of the bottom, from a little above the selectors
+            // to the window's lower edge: the window's own background and edges.
+            TRect bottom = ClientOf(Form1);
+            bottom.Top = Selectors()[0]->Top - 35;
+            ClickWithin(Form1, bottom, AnyButton());
         }
         ProcessEvents();
     }
@@ -129,12 +138,19 @@ private:
         const MouseButton buttons[] = {MouseButton::Left, MouseButton::Right, MouseButton::Middle};
         return buttons[Draw(3)];
     }
-    void ClickAnywhere(TForm* form, int w, int h) { Click(form, Draw(w), Draw(h), AnyButton()); }
+    Point Within(const TRect& r) {
+        const int x = r.Left + Draw(r.Width());
+        return {x, r.Top + Draw(r.Height())};
+    }
+    void ClickWithin(TForm* form, const TRect& r, MouseButton button = MouseButton::Left) {
+        const Point p = Within(r);
+        Click(form, p.x, p.y, button);
+    }
 
     void RandomOnList() {
         switch (Draw(3)) {
         case 0:
-            Click(Form1, 34 + Draw(261), 113 + Draw(294), AnyButton());
+            ClickWithin(Form1, RowArea(), AnyButton());
             break;
         case 1: {
             const WORD keys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END};
@@ -143,7 +159,8 @@ private:
             break;
         }
         default:
-            TurnWheel(Form1, 34 + 50, 113 + 50, Draw(2) == 0 ? 1 : -1);
+            TurnWheel(Form1, CentreOf(Form1->ListBox1).x, CentreOf(Form1->ListBox1).y,
+                      Draw(2) == 0 ? 1 : -1);
             break;
         }
     }
@@ -157,10 +174,10 @@ private:
                 ADD_FAILURE() << "the about window did not appear";
             }
             for (int i = 0; i < clicks && Form_a_propos->Visible(); ++i) {
-                ClickAnywhere(Form_a_propos, 378, 178);
+                ClickWithin(Form_a_propos, ClientOf(Form_a_propos), AnyButton());
             }
             if (Form_a_propos->Visible()) {
-                Click(Form_a_propos, 149 + 37, 142 + 12);
+                ClickOn(Form_a_propos->BtFermer);
             }
             if (Form_a_propos->ModalResult() == mrNone) {
                 ADD_FAILURE() << "\"Fermer\" did not close the about window";

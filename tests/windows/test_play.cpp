@@ -17,31 +17,15 @@ using namespace vcl;
 
 namespace {
 
-const Rgb kColours[] = {kYellow, kRed, kBlue};
-
-Point SelectorCentre(int i) {
-    const int lefts[] = {35, 86, 136, 188};
-    return {lefts[i] + 19, 415 + 19};
-}
-
-Rgb ShownSelector(int i) {
-    const Point c = SelectorCentre(i);
-    return PixelAt(Form1, c.x, c.y);
-}
-
 Rgb At(const Image& image, Point p) {
     return image.At(p.x, p.y);
 }
 
-// The list's rows, in the window: from (34, 113), 261 wide and 24 high each.
-constexpr int kRowsX = 34;
-constexpr int kRowsY = 113;
-
 void Validate() {
-    Click(Form1, 239 + 31, 416 + 18);
+    ClickOn(Form1->Image3);
 }
 void Reveal() {
-    Click(Form1, 58 + 100, 4 + 24);
+    ClickOn(Form1->Image1);
 }
 
 class Play : public ::testing::Test {
@@ -53,14 +37,13 @@ protected:
 TEST_F(Play, EachButtonAdvancesOneSelectorOnlyAndThreeClicksComeBack) {
     const MouseButton buttons[] = {MouseButton::Left, MouseButton::Right, MouseButton::Middle};
     for (int click = 0; click < 3; ++click) {
-        const Point c = SelectorCentre(2);
-        Click(Form1, c.x, c.y, buttons[click]);
-        EXPECT_EQ(ShownSelector(2), kColours[(2 + click + 1) % 3]) << "click " << click;
-        EXPECT_EQ(ShownSelector(0), kYellow);
-        EXPECT_EQ(ShownSelector(1), kRed);
-        EXPECT_EQ(ShownSelector(3), kYellow);
+        ClickOn(Selectors()[2], buttons[click]);
+        EXPECT_EQ(ShownColour(2), PegColour((kBlue + click + 1) % 3)) << "click " << click;
+        EXPECT_EQ(ShownColour(0), PegColour(kYellow));
+        EXPECT_EQ(ShownColour(1), PegColour(kRed));
+        EXPECT_EQ(ShownColour(3), PegColour(kYellow));
     }
-    EXPECT_EQ(ShownSelector(2), kBlue);
+    EXPECT_EQ(ShownColour(2), PegColour(kBlue));
     EXPECT_TRUE(Rows().empty());
 }
 
@@ -69,18 +52,19 @@ TEST_F(Play, ValidatingScoresTheGuessAndShowsTheRow) {
     ASSERT_EQ(Rows(), (std::vector<std::string>{"0120,5"}));
     const Image image = Grab(Form1);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(At(image, DiscCentre(0, i)), kColours["0120"[i] - '0']) << "disc " << i;
+        EXPECT_EQ(At(image, DiscCentre(0, i)), PegColour("0120"[i] - '0')) << "disc " << i;
     }
-    EXPECT_GT(InkedColumns(image, kRowsX + 5, kRowsY + 4, 25, 13), 8);   // "001"
-    EXPECT_GT(InkedColumns(image, kRowsX + 200, kRowsY + 4, 30, 13), 3); // "5"
+    EXPECT_GT(InkedColumns(image, NumberBox(0)), 8); // "001"
+    EXPECT_GT(InkedColumns(image, ValueBox(0)), 3);  // "5"
     // The button is back where it stands.
-    EXPECT_EQ(Form1->Image3->Top(), 416);
+    EXPECT_TRUE(ValidateAtRest());
 }
 
 // What the window shows of the validate button at each of its paints during a command, and
 // when: the button goes down 2 pixels, stays down at least 50 ms, comes back up.
 struct Press {
-    int top;
+    bool pressed;
+    bool atRest;
     DWORD when;
 };
 
@@ -88,18 +72,18 @@ TEST_F(Play, TheButtonGoesDownForFiftyMillisecondsThenComesBackBeforeTheRow) {
     std::vector<Press> seen;
     std::size_t rowsWhenBack = 99;
     {
-        PaintCounter paints(Form1, TRect{239, 414, 301, 454}, [&] {
-            seen.push_back({Form1->Image3->Top(), GetTickCount()});
-            if (Form1->Image3->Top() == 416 && seen.size() > 1) {
+        PaintCounter paints(Form1, ValidateArea(), [&] {
+            seen.push_back({ValidatePressed(), ValidateAtRest(), GetTickCount()});
+            if (ValidateAtRest() && seen.size() > 1) {
                 rowsWhenBack = std::min(rowsWhenBack, Rows().size());
             }
         });
         Validate();
     }
     ASSERT_GE(seen.size(), 2U);
-    EXPECT_EQ(seen.front().top, 418) << "the first paint shows the button pressed";
+    EXPECT_TRUE(seen.front().pressed) << "the first paint shows the button pressed";
     const auto back =
-        std::find_if(seen.begin(), seen.end(), [](const Press& a) { return a.top == 416; });
+        std::find_if(seen.begin(), seen.end(), [](const Press& a) { return a.atRest; });
     ASSERT_NE(back, seen.end()) << "the button never came back up";
     EXPECT_GE(back->when - seen.front().when, 50U);
     EXPECT_EQ(rowsWhenBack, 0U) << "the row came before the button was back up";
@@ -110,15 +94,17 @@ TEST_F(Play, TheButtonShownPressedLeavesNothingBehind) {
     // What the screen holds right after the button is moved down and repainted at once, before
     // anything else is handled: the two rows it left show the window, not the button's top.
     const Rgb background = RgbOf(clBtnFace);
-    Form1->Image3->Top = Form1->Image3->Top + 2;
+    const TRect rest = AsDescribed(Form1->Image3);
+    Form1->Image3->Top = rest.Top + kPressDepth;
     Form1->Image3->Refresh();
     const Image screen = ScreenAsIs(Form1);
-    Form1->Image3->Top = Form1->Image3->Top - 2;
+    Form1->Image3->Top = rest.Top;
     Form1->Image3->Refresh();
-    for (int x = 239 + 8; x < 239 + 54; x += 4) {
-        EXPECT_EQ(screen.At(x, 416), background) << "x " << x;
+    // Away from the button's rounded corners.
+    for (int x = rest.Left + 8; x < rest.Right - 8; x += 4) {
+        EXPECT_EQ(screen.At(x, rest.Top), background) << "x " << x;
     }
-    EXPECT_NE(screen.At(239 + 31, 418 + 5), background);
+    EXPECT_NE(screen.At(CentreOf(Form1->Image3).x, rest.Top + kPressDepth + 5), background);
 }
 
 TEST_F(Play, FourOfAColourIsRefusedAfterThePressWithTheMessage) {
@@ -126,9 +112,8 @@ TEST_F(Play, FourOfAColourIsRefusedAfterThePressWithTheMessage) {
     std::vector<std::string> order;
     std::vector<Message> messages;
     {
-        PaintCounter paints(Form1, TRect{239, 414, 301, 454}, [&] {
-            order.push_back(Form1->Image3->Top() == 418 ? "pressed" : "up");
-        });
+        PaintCounter paints(Form1, ValidateArea(),
+                            [&] { order.push_back(ValidatePressed() ? "pressed" : "up"); });
         messages =
             MessagesDuring(Validate, [&](const Message& /*m*/) { order.push_back("message"); });
     }
@@ -142,9 +127,9 @@ TEST_F(Play, FourOfAColourIsRefusedAfterThePressWithTheMessage) {
     EXPECT_EQ(std::find(message, order.end(), "pressed"), order.end());
     EXPECT_NE(std::find(std::find(order.begin(), message, "pressed"), message, "up"), message);
     EXPECT_TRUE(Rows().empty());
-    EXPECT_EQ(Form1->Image3->Top(), 416);
+    EXPECT_TRUE(ValidateAtRest());
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(ShownSelector(i), kRed);
+        EXPECT_EQ(ShownColour(i), PegColour(kRed));
     }
 }
 
@@ -153,16 +138,16 @@ TEST_F(Play, TheWinningGuessCanBeValidatedTwice) {
     Validate();
     Validate();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"2110,gagné", "2110,gagné"}));
-    EXPECT_GT(InkedColumns(Grab(Form1), kRowsX + 200, kRowsY + 24 + 4, 40, 13), 20);
+    EXPECT_GT(InkedColumns(Grab(Form1), ValueBox(1)), 20);
 }
 
 TEST_F(Play, RevealingBeforeAnyTryGivesRowOneAndKeepsTheCode) {
     Reveal();
     ASSERT_EQ(Rows(), (std::vector<std::string>{"2110,solution"}));
     const Image image = Grab(Form1);
-    const Rgb expected[] = {kBlue, kRed, kRed, kYellow};
+    const int expected[] = {kBlue, kRed, kRed, kYellow};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(At(image, DiscCentre(0, i)), expected[i]);
+        EXPECT_EQ(At(image, DiscCentre(0, i)), PegColour(expected[i]));
     }
     // The code is the same: playing it wins.
     SetSelectors({2, 1, 1, 0});
@@ -177,8 +162,8 @@ TEST_F(Play, TheListScrollsByOneRowForEachRowPastTwelve) {
     }
     // The newest row is in view at the bottom, numbered 014; the first visible row is 003.
     const Image image = Grab(Form1);
-    EXPECT_EQ(At(image, DiscCentre(11, 0)), kBlue);
-    EXPECT_GT(InkedColumns(image, kRowsX + 5, kRowsY + 11 * 24 + 4, 25, 13), 8);
+    EXPECT_EQ(At(image, DiscCentre(11, 0)), PegColour(kBlue));
+    EXPECT_GT(InkedColumns(image, NumberBox(11)), 8);
 }
 
 TEST_F(Play, NewGameFromTheMenuAndFromThePictureAreTheSame) {
@@ -194,12 +179,12 @@ TEST_F(Play, NewGameFromTheMenuAndFromThePictureAreTheSame) {
         return std::make_pair(empty, Grab(Form1));
     };
     const auto byMenu = after([] { ChooseMenuItem(Form1->Nouvellepartie1); });
-    const auto byPicture = after([] { Click(Form1, 127 + 36, 56 + 13); });
+    const auto byPicture = after([] { ClickOn(Form1->Image4); });
     EXPECT_TRUE(byMenu.first.empty());
     EXPECT_TRUE(byPicture.first.empty());
     EXPECT_EQ(byMenu.second, byPicture.second);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(ShownSelector(i), kColours[i == 3 ? 0 : i]);
+        EXPECT_EQ(ShownColour(i), PegColour(i == 3 ? kYellow : i));
     }
 }
 
@@ -223,13 +208,13 @@ TEST_P(PaintedRow, PaintedFromItsTextAlone) {
     const Image image = Grab(Form1);
     const Rgb background = RgbOf(clBtnFace);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(At(image, DiscCentre(0, i)), c.discs[i] < 0 ? background : kColours[c.discs[i]])
+        EXPECT_EQ(At(image, DiscCentre(0, i)), c.discs[i] < 0 ? background : PegColour(c.discs[i]))
             << "disc " << i;
     }
-    EXPECT_GT(InkedColumns(image, kRowsX + 5, kRowsY + 4, 25, 13), 8);
-    EXPECT_EQ(InkedColumns(image, kRowsX + 200, kRowsY + 4, 40, 13) > 0, c.suffix);
+    EXPECT_GT(InkedColumns(image, NumberBox(0)), 8);
+    EXPECT_EQ(InkedColumns(image, ValueBox(0)) > 0, c.suffix);
     // Nothing of the row spills outside it, nor a selection colour anywhere.
-    EXPECT_EQ(image.At(kRowsX + 120, kRowsY + 24 + 12), background);
+    EXPECT_EQ(At(image, RowGap(1)), background);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,8 +258,8 @@ TEST_F(Play, NumbersKeepAllTheirDigitsPastNineHundredAndNinetyNine) {
     const Image image = Grab(Form1);
     // The last two visible rows are 999 and 1000: the second number is wider.
     const int row999 = 998 - Form1->ListBox1->TopIndex;
-    const int wide999 = InkedColumns(image, kRowsX + 5, kRowsY + row999 * 24 + 4, 30, 13);
-    const int wide1000 = InkedColumns(image, kRowsX + 5, kRowsY + (row999 + 1) * 24 + 4, 30, 13);
+    const int wide999 = InkedColumns(image, NumberBox(row999));
+    const int wide1000 = InkedColumns(image, NumberBox(row999 + 1));
     EXPECT_GT(wide1000, wide999);
 }
 
@@ -283,18 +268,20 @@ TEST_F(Play, ASelectedRowLooksLikeAnyOther) {
     Reveal();
     Form1->ListBox1->SetFocus();
     const Image before = Grab(Form1);
-    Click(Form1, kRowsX + 120, kRowsY + 24 + 12); // selects row 2
+    Click(Form1, RowGap(1).x, RowGap(1).y); // selects row 2
     EXPECT_EQ(Form1->ListBox1->ItemIndex(), 1);
     const Image after = Grab(Form1);
     // Row 2, inside the dotted focus frame, which alone may move: every pixel as before.
-    const Image rowBefore = before.Part(kRowsX + 1, kRowsY + 24 + 1, 259, 22);
-    const Image rowAfter = after.Part(kRowsX + 1, kRowsY + 24 + 1, 259, 22);
+    const TRect row = RowBox(1);
+    const Image rowBefore =
+        before.Part(row.Left + 1, row.Top + 1, row.Width() - 2, row.Height() - 2);
+    const Image rowAfter = after.Part(row.Left + 1, row.Top + 1, row.Width() - 2, row.Height() - 2);
     int differing = 0;
     for (std::size_t i = 0; i < rowBefore.pixels.size(); ++i) {
         differing += rowBefore.pixels[i] != rowAfter.pixels[i] ? 1 : 0;
     }
     EXPECT_EQ(differing, 0) << "pixels of the selected row changed";
-    EXPECT_EQ(after.At(kRowsX + 150, kRowsY + 24 + 12), RgbOf(clBtnFace));
+    EXPECT_EQ(At(after, RowGap(1)), RgbOf(clBtnFace));
 }
 
 // ---- documents and links ----
@@ -351,7 +338,7 @@ TEST_F(Play, WithNoProgramForDocumentsOrMailNothingIsReportedAndPlayGoesOn) {
     });
     const auto messages = MessagesDuring([] {
         ChooseMenuItem(Form1->Rgledujeu1);
-        Click(Form1, 54 + 20, 477 + 6);
+        ClickOn(Form1->Label7);
     });
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(requests, 2);
@@ -365,7 +352,7 @@ TEST_F(Play, VornGamesFlashesRedThenOpensTheMailLink) {
     {
         PaintCounter paints(Form1, Form1->Label7->BoundsRect(),
                             [&colours] { colours.push_back(Form1->Label7->Font->Color); });
-        Click(Form1, 54 + 20, 477 + 6);
+        ClickOn(Form1->Label7);
     }
     ASSERT_EQ(Opened().size(), 1U);
     EXPECT_EQ(Opened()[0].target, "mailto:vorn.games@example.org?subject=FOLVANE");
@@ -386,9 +373,9 @@ TEST_F(Play, TheAboutWindowsLinkWorksWhileItIsModal) {
                     first = Form_a_propos->Label5->Font->Color;
                 }
             });
-            Click(Form_a_propos, 71 + 40, 68 + 6);
+            ClickOn(Form_a_propos->Label5);
         }
-        Click(Form_a_propos, 149 + 37, 142 + 12);
+        ClickOn(Form_a_propos->BtFermer);
     });
     ChooseMenuItem(Form1->Apropos1);
     EXPECT_FALSE(Form_a_propos->Visible());
@@ -402,8 +389,8 @@ TEST_F(Play, TheAboutWindowsLinkWorksWhileItIsModal) {
 
 TEST_F(Play, ClicksDuringThePressAnimationAreHandledSoundly) {
     // A second validate and a selector click arrive while the first validate runs.
-    PostClick(Form1, 239 + 31, 416 + 18);
-    PostClick(Form1, SelectorCentre(3).x, SelectorCentre(3).y);
+    PostClickOn(Form1->Image3);
+    PostClickOn(Selectors()[3]);
     Validate();
     ProcessEvents();
     const auto rows = Rows();
@@ -411,8 +398,8 @@ TEST_F(Play, ClicksDuringThePressAnimationAreHandledSoundly) {
     for (const auto& l : rows) {
         EXPECT_TRUE(l == "0120,5" || l == "0121,5") << l;
     }
-    EXPECT_EQ(Form1->Image3->Top(), 416);
-    EXPECT_EQ(ShownSelector(3), kRed);
+    EXPECT_TRUE(ValidateAtRest());
+    EXPECT_EQ(ShownColour(3), PegColour(kRed));
 }
 
 TEST_F(Play, ANewGameDuringARevealLeavesAConsistentList) {
@@ -423,7 +410,7 @@ TEST_F(Play, ANewGameDuringARevealLeavesAConsistentList) {
     Form1->ListBox1->OnDrawItem = [&](TWinControl* c, int i, TRect& r, TOwnerDrawState s) {
         if (!posted && i == 1) {
             posted = true;
-            PostClick(Form1, 127 + 36, 56 + 13);
+            PostClickOn(Form1->Image4);
         }
         draw(c, i, r, s);
     };
@@ -441,20 +428,20 @@ TEST_F(Play, AFloodOfValidateClicksIsPlayedInOrderWithoutNesting) {
     // its turn. A selector clicked during one of the presses counts from that press on.
     constexpr int kClicks = 200;
     for (int i = 0; i < kClicks; ++i) {
-        PostClick(Form1, 239 + 31, 416 + 18);
+        PostClickOn(Form1->Image3);
     }
     const std::map<int, int> selectorAtPress{{20, 0}, {60, 1}, {110, 2}, {170, 3}};
     int presses = 0;
     std::uintptr_t highest = 0;
     std::uintptr_t lowest = UINTPTR_MAX;
     {
-        PaintCounter paints(Form1, TRect{239, 414, 301, 454}, [&] {
-            if (Form1->Image3->Top() != 418) {
+        PaintCounter paints(Form1, ValidateArea(), [&] {
+            if (!ValidatePressed()) {
                 return;
             }
             ++presses;
             if (auto it = selectorAtPress.find(presses); it != selectorAtPress.end()) {
-                PostClick(Form1, SelectorCentre(it->second).x, SelectorCentre(it->second).y);
+                PostClickOn(Selectors().at(static_cast<std::size_t>(it->second)));
             }
             const char here = 0;
             const auto address = reinterpret_cast<std::uintptr_t>(&here);
@@ -481,7 +468,7 @@ TEST_F(Play, AFloodOfValidateClicksIsPlayedInOrderWithoutNesting) {
     EXPECT_EQ(Rows(), expected);
     // Every press was painted at the same depth of the stack, give or take a few frames.
     EXPECT_LT(highest - lowest, 64U * 1024U);
-    EXPECT_EQ(Form1->Image3->Top(), 416);
+    EXPECT_TRUE(ValidateAtRest());
 }
 
 // ---- errors while painting ----
@@ -502,7 +489,7 @@ TEST_F(Play, AnErrorInTheRowDrawingIsShownOnceAndTheListPaintsAgain) {
               (std::vector<Message>{{Application->Title, "Le pinceau est introuvable."}}));
     Form1->ListBox1->Invalidate();
     const Image image = Grab(Form1);
-    EXPECT_EQ(At(image, DiscCentre(0, 0)), kBlue);
+    EXPECT_EQ(At(image, DiscCentre(0, 0)), PegColour(kBlue));
     EXPECT_EQ(Rows().size(), 1U);
     Validate();
     EXPECT_EQ(Rows().size(), 2U);

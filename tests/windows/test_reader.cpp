@@ -41,7 +41,8 @@ const char* const kMembers = "  object Label1: TLabel\n  end\n  object Shape1: T
                              "  object MainMenu1: TMainMenu\n    object N1: TMenuItem\n    end\n"
                              "  end\n";
 
-template <class F = TFormTrial> String Read(const String& text, const char* className = "TFormTrial") {
+template <class F = TFormTrial>
+String Read(const String& text, const char* className = "TFormTrial") {
     auto form = std::make_unique<F>(nullptr);
     try {
         form->LoadDescriptionText(text, "Trial.dfm", className);

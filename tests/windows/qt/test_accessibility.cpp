@@ -90,9 +90,9 @@ class SelectorName : public ScreenReader, public ::testing::WithParamInterface<S
 
 TEST_P(SelectorName, AfterClicksItIsNamedByItsColumnAndColour) {
     const SelectorCase& c = GetParam();
-    const int lefts[] = {35, 86, 136, 188};
+    vcl::TShape* shape = Selectors().at(static_cast<std::size_t>(c.selector));
     for (int i = 0; i < c.clicks; ++i) {
-        Click(Form1, lefts[c.selector] + 19, 415 + 19);
+        ClickOn(shape);
     }
     const std::string column = std::string("Pion ") + static_cast<char>('A' + c.selector);
     QAccessibleInterface* selector = Find(Form1, QAccessible::Button, column);
@@ -100,7 +100,7 @@ TEST_P(SelectorName, AfterClicksItIsNamedByItsColumnAndColour) {
     EXPECT_EQ(NameOf(selector), c.name);
     // It stands where the selector is painted.
     const QRect place = selector->rect();
-    EXPECT_EQ(place.size(), QSize(38, 38));
+    EXPECT_EQ(place.size(), QSize(shape->Width, shape->Height));
     EXPECT_TRUE(Root(Form1)->child(0)->childAt(place.center().x(), place.center().y()) == selector);
 }
 
@@ -184,7 +184,7 @@ TEST_F(ScreenReader, PressingAButtonThroughItsActionDoesWhatAClickDoes) {
          [] { EXPECT_EQ(Rows().back(), "2110,solution"); }},
         {QAccessible::Button, "Pion C : bleu",
          [] {
-             EXPECT_EQ(PixelAt(Form1, 136 + 19, 415 + 19), (Rgb{255, 255, 128}));
+             EXPECT_EQ(ShownColour(2), PegColour(kYellow));
              EXPECT_NE(Find(Form1, QAccessible::Button, "Pion C : jaune"), nullptr);
          }},
         {QAccessible::Link, "Vorn Games",
@@ -222,10 +222,10 @@ TEST_F(ScreenReader, ThePressActionIsNamedInFrench) {
 
 TEST_F(ScreenReader, TheListsItemsAreItsRowsAsSpoken) {
     SetSelectors({0, 1, 2, 0});
-    Click(Form1, 239 + 31, 416 + 18); // 0120 against 2110: 5
+    ClickOn(Form1->Image3); // 0120 against 2110: 5
     SetSelectors({2, 1, 1, 0});
-    Click(Form1, 239 + 31, 416 + 18); // the code: won
-    Click(Form1, 58 + 100, 4 + 24);   // revealed
+    ClickOn(Form1->Image3); // the code: won
+    ClickOn(Form1->Image1); // revealed
     QAccessibleInterface* list = Find(Form1, QAccessible::List, "Historique");
     ASSERT_NE(list, nullptr);
     const char* const expected[] = {"001 : jaune, rouge, bleu, jaune, valeur 5",
@@ -239,10 +239,10 @@ TEST_F(ScreenReader, TheListsItemsAreItsRowsAsSpoken) {
         EXPECT_FALSE(row->state().selected);
     }
     // A row chosen with the mouse is the selected one; its place is the row's.
-    Click(Form1, 34 + 120, 113 + 24 + 12);
+    Click(Form1, RowGap(1).x, RowGap(1).y);
     EXPECT_TRUE(list->child(1)->state().selected);
     EXPECT_FALSE(list->child(0)->state().selected);
-    EXPECT_EQ(list->child(1)->rect().height(), 24);
+    EXPECT_EQ(list->child(1)->rect().height(), RowBox(1).Height());
     EXPECT_EQ(
         list->childAt(list->child(2)->rect().center().x(), list->child(2)->rect().center().y()),
         list->child(2));
@@ -266,7 +266,7 @@ TEST_F(ScreenReader, TheAboutWindowIsAModalDialogOfItsTextsLinkAndButton) {
         for (QAccessibleInterface* iface : All(Form_a_propos)) {
             content.emplace_back(iface->role(), NameOf(iface));
         }
-        Click(Form_a_propos, 149 + 37, 142 + 12);
+        ClickOn(Form_a_propos->BtFermer);
     });
     Form_a_propos->ShowModal();
     EXPECT_EQ(role, QAccessible::Dialog);
