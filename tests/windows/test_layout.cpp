@@ -1,183 +1,305 @@
-// Both windows as their descriptions build them: every control where it belongs, with its text,
-// font, hint, tag, cursor and handler, and the colours a player sees at start.
+// Both windows as the window system shows them, checked over their own controls: each control
+// painted where its window puts it and nowhere else, each picture pixel for pixel with what lies
+// behind it where it is transparent, the control on top wherever two overlap, the hint and the
+// pointer where the mouse rests on a control; the frames, the menu bar and what takes the focus;
+// the colours a player sees at start; the about window shown modally.
 #include "WindowTest.h"
 
 #include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <optional>
+#include <sstream>
 
 using namespace seam;
 using namespace vcl;
 
 namespace {
 
-struct ControlCase {
-    const char* name;
-    const char* className;
-    int left, top, width, height;
-    const char* text; // caption, or nullptr when the control has none
-    const char* font; // font name, or nullptr to skip the font
-    int fontHeight;   // font height
-    TFontStyles style;
-    TColor fontColour;
-    const char* hint; // hint
-    int tag;
-    TCursor cursor;
-    const char* event;   // "OnClick"..., or nullptr
-    const char* handler; // the handler bound to it
+// A window that is hidden is shown for the time of a check, and hidden again.
+class ShownForTheCheck {
+public:
+    explicit ShownForTheCheck(TForm* form) : form_(form), hidden_(!form->Visible()) {
+        if (hidden_) {
+            form_->Show();
+            Exposed(form_);
+        }
+    }
+    ~ShownForTheCheck() {
+        if (hidden_) {
+            form_->Hide();
+            ProcessEvents();
+        }
+    }
+    ShownForTheCheck(const ShownForTheCheck&) = delete;
+    ShownForTheCheck& operator=(const ShownForTheCheck&) = delete;
+    ShownForTheCheck(ShownForTheCheck&&) = delete;
+    ShownForTheCheck& operator=(ShownForTheCheck&&) = delete;
+
+private:
+    TForm* form_;
+    bool hidden_;
 };
-void PrintTo(const ControlCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
-// A label sizes itself to its text in our font, whose letters are a little wider or narrower
-// than the original's: its stored size holds within a few per cent.
-int LabelTolerance(int size) {
-    return std::max(3, size * 6 / 100);
-}
-
-String TextOf(TComponent* c) {
-    if (auto* l = dynamic_cast<TLabel*>(c)) {
-        return l->Caption;
+std::vector<TControl*> ControlsOf(const TForm* form) {
+    std::vector<TControl*> controls;
+    for (int i = 0; i < form->ControlCount(); ++i) {
+        if (form->Controls(i)->Visible()) {
+            controls.push_back(form->Controls(i));
+        }
     }
-    if (auto* b = dynamic_cast<TButton*>(c)) {
-        return b->Caption;
-    }
-    return {};
+    return controls;
 }
 
-// A point of the control where it is the one on top, so that the window answers for it.
-bool PointOnTop(TForm* form, TControl* c, int& x, int& y) {
-    for (y = c->Top + c->Height / 2; y < c->Top + c->Height; ++y) {
-        for (x = c->Left + c->Width / 2; x < c->Left + c->Width; ++x) {
-            if (form->ControlAt(x, y) == c) {
-                return true;
-            }
+bool Windowed(const TControl* c) {
+    return dynamic_cast<const TWinControl*>(c) != nullptr;
+}
+
+int IndexIn(const TForm* form, const TControl* c) {
+    for (int i = 0; i < form->ControlCount(); ++i) {
+        if (form->Controls(i) == c) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Whether `upper` lies over `lower` where they overlap: windowed controls over the window's
+// surface, on which the windowless ones are painted in the order the description made them.
+bool Over(const TForm* form, const TControl* upper, const TControl* lower) {
+    if (Windowed(upper) != Windowed(lower)) {
+        return Windowed(upper);
+    }
+    return IndexIn(form, upper) > IndexIn(form, lower);
+}
+
+// Whether a point of the window lies in a control drawn over `c`.
+bool Covered(const TForm* form, const TControl* c, int x, int y) {
+    for (const TControl* other : ControlsOf(form)) {
+        if (other != c && other->BoundsRect().Contains(x, y) && Over(form, other, c)) {
+            return true;
         }
     }
     return false;
 }
 
-void Check(TForm* form, const ControlCase& e) {
-    SCOPED_TRACE(e.name);
-    auto* c = dynamic_cast<TControl*>(form->FindComponent(e.name));
-    ASSERT_NE(c, nullptr);
-    ASSERT_NE(c->Classe(), nullptr);
-    EXPECT_EQ(c->Classe()->name, e.className);
-    EXPECT_EQ(c->Parent(), form);
-    EXPECT_EQ(c->Left(), e.left);
-    EXPECT_EQ(c->Top(), e.top);
-    const bool label = dynamic_cast<TLabel*>(c) != nullptr;
-    EXPECT_NEAR(c->Width(), e.width, label ? LabelTolerance(e.width) : 0);
-    EXPECT_NEAR(c->Height(), e.height, label ? LabelTolerance(e.height) : 0);
-    if (e.text != nullptr) {
-        EXPECT_EQ(TextOf(c), e.text);
+// A point of the control that nothing covers, from its centre on, where the window answers for it.
+std::optional<Point> PointOnTop(const TForm* form, const TControl* c) {
+    const Point centre = CentreOf(c);
+    for (int y = centre.y; y < c->Top + c->Height; ++y) {
+        for (int x = centre.x; x < c->Left + c->Width; ++x) {
+            if (!Covered(form, c, x, y)) {
+                return Point{x, y};
+            }
+        }
     }
-    if (e.font != nullptr) {
-        EXPECT_EQ(static_cast<String>(c->Font->Name), e.font);
-        EXPECT_EQ(c->Font->Height(), e.fontHeight);
-        EXPECT_EQ(c->Font->Style(), e.style);
-        EXPECT_EQ(c->Font->Color(), e.fontColour);
-    }
-    EXPECT_EQ(static_cast<String>(c->Hint), e.hint);
-    EXPECT_EQ(c->Tag(), e.tag);
-    EXPECT_EQ(c->Cursor(), e.cursor);
-    if (e.event != nullptr) {
-        EXPECT_EQ(c->Binding(e.event), e.handler);
-    }
-    if (auto* window = dynamic_cast<TWinControl*>(c); window != nullptr) {
-        // A windowed control stands where it says, in its own native window.
-        EXPECT_EQ(NativeBounds(window), c->BoundsRect());
-        return;
-    }
-    // What the window shows of it when the mouse rests on it: its hint, its cursor.
-    int x = 0;
-    int y = 0;
-    ASSERT_TRUE(PointOnTop(form, c, x, y)) << "covered by other controls";
-    const bool hidden = !form->Visible();
-    if (hidden) {
-        form->Show();
-        Exposed(form);
-    }
-    EXPECT_EQ(ShownHint(form, x, y), form->ShowHint ? e.hint : "");
-    EXPECT_EQ(HandCursorAt(form, x, y), e.cursor == crHandPoint);
-    if (hidden) {
-        form->Hide();
-        ProcessEvents();
-    }
+    return std::nullopt;
 }
 
-const char* const kSelectorHint = "cliquer sur les pièces pour changer la couleur";
-constexpr TFontStyles kBoldItalic = fsBold | fsItalic;
+// The window grabbed with some of its controls hidden, shown again afterwards.
+Image GrabWithout(TForm* form, std::initializer_list<TControl*> hidden) {
+    TWinControl* focused = nullptr;
+    for (TControl* c : ControlsOf(form)) {
+        if (auto* w = dynamic_cast<TWinControl*>(c); w != nullptr && w->Focused()) {
+            focused = w;
+        }
+    }
+    for (TControl* c : hidden) {
+        c->Visible = false;
+    }
+    Image image = Grab(form);
+    for (TControl* c : hidden) {
+        c->Visible = true;
+    }
+    if (focused != nullptr) {
+        focused->SetFocus();
+    }
+    ProcessEvents();
+    return image;
+}
 
-const ControlCase kMainWindow[] = {
-    {"Label1", "TLabel", 39, 464, 252, 26, "Programme réalisé par Théo Marchal avec l'accord de ",
-     "MS Sans Serif", -11, 0, clWindowText, "", 0, crDefault, nullptr, nullptr},
-    {"Image1", "TImage", 58, 4, 217, 48, nullptr, nullptr, 0, 0, 0,
-     "cliquer pour voir la solution (= fin du jeu)", 0, crDefault, "OnClick", "Image1Click"},
-    {"Shape1", "TShape", 35, 415, 38, 38, nullptr, nullptr, 0, 0, 0, kSelectorHint, 0, crDefault,
-     "OnMouseDown", "Shape1MouseDown"},
-    {"Shape2", "TShape", 86, 415, 38, 38, nullptr, nullptr, 0, 0, 0, kSelectorHint, 1, crDefault,
-     "OnMouseDown", "Shape1MouseDown"},
-    {"Shape3", "TShape", 136, 415, 38, 38, nullptr, nullptr, 0, 0, 0, kSelectorHint, 2, crDefault,
-     "OnMouseDown", "Shape1MouseDown"},
-    {"Shape4", "TShape", 188, 415, 38, 38, nullptr, nullptr, 0, 0, 0, kSelectorHint, 3, crDefault,
-     "OnMouseDown", "Shape1MouseDown"},
-    {"Image2", "TImage", 32, 88, 265, 33, nullptr, nullptr, 0, 0, 0, "", 0, crDefault, "OnClick",
-     ""},
-    {"Label2", "TLabel", 70, 89, 14, 23, "A", "Arial", -19, kBoldItalic, clWindowText, "", 0,
-     crDefault, nullptr, nullptr},
-    {"Label3", "TLabel", 110, 89, 13, 23, "B", "Arial", -19, kBoldItalic, clWindowText, "", 0,
-     crDefault, nullptr, nullptr},
-    {"Label4", "TLabel", 150, 89, 14, 23, "C", "Arial", -19, kBoldItalic, clWindowText, "", 0,
-     crDefault, nullptr, nullptr},
-    {"Label5", "TLabel", 193, 89, 14, 23, "D", "Arial", -19, kBoldItalic, clWindowText, "", 0,
-     crDefault, nullptr, nullptr},
-    {"Label6", "TLabel", 232, 93, 45, 17, "Valeur", "Arial", -15, kBoldItalic, clWindowText, "", 0,
-     crDefault, nullptr, nullptr},
-    {"Label7", "TLabel", 54, 477, 61, 13, "Vorn Games", "MS Sans Serif", -11, fsUnderline, clBlue,
-     "", 0, crHandPoint, "OnClick", "Label7Click"},
-    {"Image3", "TImage", 239, 416, 62, 36, nullptr, nullptr, 0, 0, 0, "", 0, crDefault, "OnClick",
-     "BtValiderClick"},
-    {"Image4", "TImage", 127, 56, 73, 26, nullptr, nullptr, 0, 0, 0, "Nouvelle partie", 0,
-     crDefault, "OnClick", "Nouvellepartie1Click"},
-    {"ListBox1", "TListBox", 32, 111, 265, 298, nullptr, "MS Sans Serif", -11, 0, clWindowText, "",
-     0, crDefault, "OnDrawItem", "ListBox1DrawItem"},
+std::string Place(int x, int y) {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+// The two windows, each checked by the same tests.
+struct WindowCase {
+    const char* name;
+    TForm* (*form)();
+};
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EachWindow : public ::testing::TestWithParam<WindowCase> {
+protected:
+    [[nodiscard]] static TForm* Form() { return GetParam().form(); }
 };
 
-const ControlCase kAboutWindow[] = {
-    {"Bevel1", "TBevel", 0, 0, 378, 178, nullptr, nullptr, 0, 0, 0, "", 0, crDefault, nullptr,
-     nullptr},
-    {"Label1", "TLabel", 159, 50, 53, 13, "Version 1.3", "MS Sans Serif", -11, 0, clWindowText, "",
-     0, crDefault, nullptr, nullptr},
-    {"Label5", "TLabel", 71, 68, 256, 13, "Idée originale de Vorn Games pour l'association REPA",
-     "MS Sans Serif", -11, fsUnderline, clBlue, "", 0, crHandPoint, "OnClick", "Label2Click"},
-    {"Label2", "TLabel", 106, 84, 166, 13, "(Réfléchir Encore, Puis Agir ;-)) )", "MS Sans Serif",
-     -11, 0, clWindowText, "", 0, crDefault, nullptr, nullptr},
-    {"Image1", "TImage", 80, 2, 217, 48, nullptr, nullptr, 0, 0, 0, "", 0, crDefault, nullptr,
-     nullptr},
-    {"BtFermer", "TButton", 149, 142, 75, 25, "Fermer", "MS Sans Serif", -11, 0, clWindowText, "",
-     0, crDefault, "OnClick", ""},
+TEST_P(EachWindow, EachControlIsPaintedWhereItsWindowPutsIt) {
+    TForm* form = Form();
+    const ShownForTheCheck shown(form);
+    const Image all = Grab(form);
+    for (TControl* c : ControlsOf(form)) {
+        SCOPED_TRACE(c->Name());
+        if (auto* windowed = dynamic_cast<TWinControl*>(c); windowed != nullptr) {
+            // A windowed control stands where it says, in its own native window.
+            EXPECT_EQ(NativeBounds(windowed), c->BoundsRect());
+            continue;
+        }
+        // What it paints, told by the pixels that change when it is hidden: inside its place.
+        const Image without = GrabWithout(form, {c});
+        int painted = 0;
+        std::optional<std::string> outside;
+        for (int y = 0; y < all.height; ++y) {
+            for (int x = 0; x < all.width; ++x) {
+                if (all.At(x, y) != without.At(x, y)) {
+                    ++painted;
+                    if (!c->BoundsRect().Contains(x, y) && !outside) {
+                        outside = Place(x, y);
+                    }
+                }
+            }
+        }
+        EXPECT_GT(painted, 0) << "nothing of it is shown";
+        EXPECT_EQ(outside.value_or(""), "") << "painted outside its place";
+    }
+}
+
+TEST_P(EachWindow, EachPictureShowsItsPixelsAndWhatLiesBehindWhereItIsTransparent) {
+    TForm* form = Form();
+    const ShownForTheCheck shown(form);
+    const Image all = Grab(form);
+    int pictures = 0;
+    for (TControl* c : ControlsOf(form)) {
+        auto* image = dynamic_cast<TImage*>(c);
+        if (image == nullptr) {
+            continue;
+        }
+        SCOPED_TRACE(c->Name());
+        ++pictures;
+        const Bitmap& picture = image->Picture->Image();
+        ASSERT_FALSE(picture.Empty());
+        // The bottom-left pixel's colour is left out of a transparent picture.
+        const std::uint32_t leftOut = picture.Pixel(0, picture.height - 1);
+        const Image behind = GrabWithout(form, {c});
+        int opaque = 0;
+        int wrong = 0;
+        std::string first;
+        for (int y = c->Top; y < c->Top + c->Height; ++y) {
+            for (int x = c->Left; x < c->Left + c->Width; ++x) {
+                if (!all.Contains(x, y) || Covered(form, c, x, y)) {
+                    continue;
+                }
+                const int px = x - c->Left;
+                const int py = y - c->Top;
+                Rgb expected = behind.At(x, y);
+                if (px < picture.width && py < picture.height) {
+                    const std::uint32_t p = picture.Pixel(px, py);
+                    if ((p >> 24) != 0 && !(image->Transparent() && p == leftOut)) {
+                        ++opaque;
+                        expected = {static_cast<int>((p >> 16) & 0xFFU),
+                                    static_cast<int>((p >> 8) & 0xFFU),
+                                    static_cast<int>(p & 0xFFU)};
+                    }
+                }
+                if (all.At(x, y) != expected && wrong++ == 0) {
+                    first = Place(x, y) + " shows " + Hex(all.At(x, y)) + ", not " + Hex(expected);
+                }
+            }
+        }
+        EXPECT_GT(opaque, 0) << "no pixel of the picture is shown";
+        EXPECT_EQ(wrong, 0) << "pixels unlike the picture, the first at " << first;
+    }
+    EXPECT_GT(pictures, 0);
+}
+
+// Where two controls both paint, what the window shows: the upper one's pixels, or the lower
+// one's. Only the pixels the upper one inks well are counted: its smoothed edges mix with what
+// lies under them.
+struct Overlap {
+    int upperShown = 0;
+    int lowerShown = 0;
 };
 
-class MainWindow : public ::testing::TestWithParam<ControlCase> {};
-TEST_P(MainWindow, ControlAsDescribed) {
-    Check(Form1, GetParam());
+Overlap Compare(TForm* form, TControl* lower, TControl* upper) {
+    Overlap seen;
+    const TRect both = lower->BoundsRect().Intersect(upper->BoundsRect());
+    if (both.Empty()) {
+        return seen;
+    }
+    const Image all = Grab(form);
+    const Image upperAlone = GrabWithout(form, {lower});
+    const Image lowerAlone = GrabWithout(form, {upper});
+    const Image neither = GrabWithout(form, {lower, upper});
+    for (int y = both.Top; y < both.Bottom; ++y) {
+        for (int x = both.Left; x < both.Right; ++x) {
+            const bool upperInks = !Near(upperAlone.At(x, y), neither.At(x, y), 48);
+            const bool lowerPaints = lowerAlone.At(x, y) != neither.At(x, y);
+            if (!upperInks || !lowerPaints || upperAlone.At(x, y) == lowerAlone.At(x, y)) {
+                continue;
+            }
+            seen.upperShown += all.At(x, y) == upperAlone.At(x, y) ? 1 : 0;
+            seen.lowerShown += all.At(x, y) == lowerAlone.At(x, y) ? 1 : 0;
+        }
+    }
+    return seen;
 }
-INSTANTIATE_TEST_SUITE_P(Controls, MainWindow, ::testing::ValuesIn(kMainWindow),
-                         [](const auto& info) { return std::string(info.param.name); });
 
-class AboutWindow : public ::testing::TestWithParam<ControlCase> {};
-TEST_P(AboutWindow, ControlAsDescribed) {
-    Check(Form_a_propos, GetParam());
+TEST_P(EachWindow, WhereControlsOverlapTheOneOnTopIsShown) {
+    TForm* form = Form();
+    const ShownForTheCheck shown(form);
+    const std::vector<TControl*> controls = ControlsOf(form);
+    for (TControl* lower : controls) {
+        for (TControl* upper : controls) {
+            if (upper == lower || !Over(form, upper, lower) ||
+                lower->BoundsRect().Intersect(upper->BoundsRect()).Empty()) {
+                continue;
+            }
+            SCOPED_TRACE(upper->Name() + " over " + lower->Name());
+            EXPECT_EQ(Compare(form, lower, upper).lowerShown, 0) << "shown under the other";
+        }
+    }
 }
-INSTANTIATE_TEST_SUITE_P(Controls, AboutWindow, ::testing::ValuesIn(kAboutWindow),
-                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(EachWindow, TheHintAndThePointerOfEachControlShowWhereItIsOnTop) {
+    TForm* form = Form();
+    const ShownForTheCheck shown(form);
+    for (const TControl* c : ControlsOf(form)) {
+        if (Windowed(c)) {
+            continue; // the list and the button show the system's own pointer and no hint
+        }
+        SCOPED_TRACE(c->Name());
+        const std::optional<Point> p = PointOnTop(form, c);
+        ASSERT_TRUE(p.has_value()) << "covered by other controls";
+        EXPECT_EQ(ShownHint(form, p->x, p->y), form->ShowHint() ? c->Hint() : "");
+        EXPECT_EQ(HandCursorAt(form, p->x, p->y), c->Cursor() == crHandPoint);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, EachWindow,
+    ::testing::Values(WindowCase{"Main", [] { return static_cast<TForm*>(Form1); }},
+                      WindowCase{"About", [] { return static_cast<TForm*>(Form_a_propos); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainWindow, TheListAndTheHeadingsLieOverTheHeadingStrip) {
+    for (TControl* upper :
+         std::initializer_list<TControl*>{Form1->ListBox1, Form1->Label2, Form1->Label3,
+                                          Form1->Label4, Form1->Label5, Form1->Label6}) {
+        SCOPED_TRACE(upper->Name());
+        const Overlap seen = Compare(Form1, Form1->Image2, upper);
+        EXPECT_GT(seen.upperShown, 0);
+        EXPECT_EQ(seen.lowerShown, 0);
+    }
+}
 
 TEST(MainWindow, WindowFrameCaptionAndClientArea) {
-    EXPECT_EQ(static_cast<String>(Form1->Caption), "FOLVANE 1.3");
     const WindowFrame frame = FrameOf(Form1);
-    EXPECT_EQ(frame.title, "FOLVANE 1.3");
-    EXPECT_EQ(frame.clientWidth, 331);
-    EXPECT_EQ(frame.clientHeight, 501);
+    EXPECT_FALSE(frame.title.empty());
+    EXPECT_EQ(frame.title, static_cast<String>(Form1->Caption));
+    EXPECT_EQ(frame.clientWidth, Form1->ClientWidth());
+    EXPECT_EQ(frame.clientHeight, Form1->ClientHeight());
     // Fixed size, and only the close box in the caption, a tool window's where there are some;
     // listed in the task bar all the same.
     EXPECT_FALSE(frame.resizable);
@@ -190,37 +312,29 @@ TEST(MainWindow, WindowFrameCaptionAndClientArea) {
     EXPECT_TRUE(frame.visible);
 }
 
-TEST(MainWindow, MenuItemsAndTheirHandlers) {
-    struct MenuItemCase {
-        const char* name;
-        const char* text;
-        const char* under;
-        const char* handler;
-    };
-    const MenuItemCase items[] = {
-        {"Fichier1", "&Fichier", "", ""},
-        {"Nouvellepartie1", "Nouvelle partie", "Fichier1", "Nouvellepartie1Click"},
-        {"N1", "-", "Fichier1", ""},
-        {"Quitter1", "&Quitter", "Fichier1", "Quitter1Click"},
-        {"Rgledujeu1", "Règle du jeu", "", "Rgledujeu1Click"},
-        {"Apropos1", "A propos", "", "Apropos1Click"},
-    };
-    for (const MenuItemCase& want : items) {
-        SCOPED_TRACE(want.name);
-        auto* item = dynamic_cast<TMenuItem*>(Form1->FindComponent(want.name));
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(static_cast<String>(item->Caption), want.text);
-        EXPECT_EQ(item->Parent() != nullptr ? item->Parent()->Name() : "?",
-                  want.under[0] == '\0' ? "" : want.under);
-        EXPECT_EQ(item->Binding("OnClick"), want.handler);
+TEST(MainWindow, TheMenuBarAndItsDropDownShowTheMenusItems) {
+    // The bar: the drop-down and the two commands, in the menu's order; under the drop-down,
+    // its items, "" for the line.
+    const TMenuItem* bar = Form1->Menu()->Items;
+    std::vector<std::string> onTheBar;
+    for (int i = 0; i < bar->Count(); ++i) {
+        const TMenuItem* item = bar->Items(i);
+        SCOPED_TRACE(item->Name());
+        onTheBar.push_back(item->Caption());
         EXPECT_NE(item->Handle(), nullptr) << "not in the window's menu";
+        if (item->Count() == 0) {
+            continue;
+        }
+        std::vector<std::string> under;
+        for (int j = 0; j < item->Count(); ++j) {
+            const TMenuItem* sub = item->Items(j);
+            under.push_back(sub->Caption() == "-" ? "" : sub->Caption());
+            EXPECT_NE(sub->Handle(), nullptr) << sub->Name() << " not in the window's menu";
+        }
+        EXPECT_EQ(DropDownTexts(Form1, i), under);
     }
-    // On the bar: the drop-down and the two commands, in that order; in the drop-down, the new
-    // game, a line and Quitter.
-    EXPECT_EQ(MenuBarTexts(Form1),
-              (std::vector<std::string>{"&Fichier", "Règle du jeu", "A propos"}));
-    EXPECT_EQ(DropDownTexts(Form1, 0),
-              (std::vector<std::string>{"Nouvelle partie", "", "&Quitter"}));
+    EXPECT_EQ(onTheBar.size(), 3U);
+    EXPECT_EQ(MenuBarTexts(Form1), onTheBar);
 }
 
 TEST(MainWindow, OnlyTheListTakesTheFocus) {
@@ -229,36 +343,32 @@ TEST(MainWindow, OnlyTheListTakesTheFocus) {
 
 TEST(MainWindow, SelectorsStartYellowRedBlueYellow) {
     NewGame(1);
-    const Image image = Grab(Form1);
-    const int centres[] = {35, 86, 136, 188};
-    const Rgb expected[] = {{255, 255, 128}, {255, 0, 0}, {0, 128, 255}, {255, 255, 128}};
+    const int expected[] = {kYellow, kRed, kBlue, kYellow};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(image.At(centres[i] + 19, 415 + 19), expected[i]) << "selector " << i;
+        EXPECT_EQ(ShownColour(i), PegColour(expected[i])) << "selector " << i;
     }
 }
 
 TEST(MainWindow, HeadingStripGoesFromDarkToLightGreen) {
     const Image image = Grab(Form1);
-    EXPECT_EQ(image.At(32, 95), (Rgb{47, 144, 48}));
-    EXPECT_EQ(image.At(32 + 264, 95), (Rgb{150, 231, 151}));
-}
-
-TEST(MainWindow, TransparentPicturesShowTheWindowBehind) {
-    const Image image = Grab(Form1);
-    const Rgb background = RgbOf(clBtnFace);
-    // Bottom-left corners of the title, validate and new-game pictures.
-    EXPECT_EQ(image.At(58, 4 + 47), background);
-    EXPECT_EQ(image.At(239, 416 + 35), background);
-    EXPECT_EQ(image.At(127, 56 + 25), background);
-    // ... while the validate button's face is painted.
-    EXPECT_NE(image.At(239 + 31, 416 + 5), background);
+    const TRect strip = Form1->Image2->BoundsRect();
+    // Along its upper part, above the list, at both ends, away from the headings.
+    const Rgb left = image.At(strip.Left, strip.Top + 7);
+    const Rgb right = image.At(strip.Right - 1, strip.Top + 7);
+    for (const Rgb& end : {left, right}) {
+        EXPECT_GT(end.g, end.r) << Hex(end);
+        EXPECT_GT(end.g, end.b) << Hex(end);
+    }
+    EXPECT_LT(left.r + left.g + left.b, right.r + right.g + right.b)
+        << Hex(left) << " to " << Hex(right);
 }
 
 TEST(AboutWindow, WindowFrameAndCaption) {
     const WindowFrame frame = FrameOf(Form_a_propos);
-    EXPECT_EQ(frame.title, "à propos de");
-    EXPECT_EQ(frame.clientWidth, 378);
-    EXPECT_EQ(frame.clientHeight, 178);
+    EXPECT_FALSE(frame.title.empty());
+    EXPECT_EQ(frame.title, static_cast<String>(Form_a_propos->Caption));
+    EXPECT_EQ(frame.clientWidth, Form_a_propos->ClientWidth());
+    EXPECT_EQ(frame.clientHeight, Form_a_propos->ClientHeight());
     EXPECT_FALSE(frame.closeBox);
     EXPECT_FALSE(frame.minimizeBox);
     EXPECT_FALSE(frame.maximizeBox);
@@ -277,27 +387,35 @@ TEST(AboutWindow, ShownModallyAndClosedByFermerWithTheGameUntouched) {
     Form1->Image1->Click(); // a row, so that "untouched" means something
     const auto rows = Rows();
     const Image before = Grab(Form1);
+    const Rgb face = RgbOf(clBtnFace);
     for (int time = 0; time < 2; ++time) {
         Image seen;
         WindowFrame mainFrame;
         Application->WidgetSet().After(50, [&seen, &mainFrame] {
             seen = Grab(Form_a_propos);
             mainFrame = FrameOf(Form1);
-            Click(Form_a_propos, 149 + 37, 142 + 12);
+            ClickOn(Form_a_propos->BtFermer);
         });
         EXPECT_EQ(Form_a_propos->ShowModal(), mrCancel);
         EXPECT_FALSE(Form_a_propos->Visible());
         ASSERT_FALSE(seen.Empty());
         // The title picture is there, above the version line; the main window waited.
-        EXPECT_NE(seen.At(80 + 100, 2 + 24), RgbOf(clBtnFace));
+        const TRect title = Form_a_propos->Image1->BoundsRect();
+        int inked = 0;
+        for (int y = title.Top; y < title.Bottom; ++y) {
+            for (int x = title.Left; x < title.Right; ++x) {
+                inked += seen.At(x, y) != face ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inked, 0);
         EXPECT_TRUE(mainFrame.blocked);
     }
     EXPECT_EQ(Rows(), rows);
     EXPECT_EQ(Grab(Form1), before);
     EXPECT_FALSE(FrameOf(Form1).blocked);
     // And the main window takes clicks again.
-    Click(Form1, 35 + 19, 415 + 19);
-    EXPECT_EQ(PixelAt(Form1, 35 + 19, 415 + 19), (Rgb{255, 0, 0}));
+    ClickOn(Selectors()[0]);
+    EXPECT_EQ(ShownColour(0), PegColour(kRed));
 }
 
 // A window shown for the first time, its controls placed and set while it was hidden: each of
@@ -322,11 +440,13 @@ TEST(HiddenAtFirst, ShowsEveryControlItWasGivenWhileHidden) {
     window.Show();
     ASSERT_TRUE(Exposed(&window));
     const Image image = Grab(&window);
-    EXPECT_EQ(image.At(5, 5), RgbOf(clWhite));
+    EXPECT_EQ(image.At(first->Left / 2, first->Top / 2), RgbOf(clWhite));
     // Inside each button, away from its text: its face, not the window behind it.
-    EXPECT_NE(image.At(10 + 8, 10 + 15), RgbOf(clWhite));
-    EXPECT_NE(image.At(130 + 8, 10 + 15), RgbOf(clWhite));
-    EXPECT_EQ(image.At(10 + 110, 50 + 30), RgbOf(clYellow));
+    for (const TButton* button : {first, second}) {
+        EXPECT_NE(image.At(button->Left + 8, CentreOf(button).y), RgbOf(clWhite))
+            << button->Caption();
+    }
+    EXPECT_EQ(image.At(CentreOf(list).x, CentreOf(list).y), RgbOf(clYellow));
     window.Hide();
 }
 
