@@ -5,6 +5,7 @@
 
 #include "Forms.h"
 #include "Seam.h"
+#include "TestMain.h"
 
 #include <gtest/gtest.h>
 
@@ -471,9 +472,5 @@ TEST(LabelReliefDescription, AValueItCannotTakeFailsNamingTheProperty) {
 } // namespace
 
 int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(list_tests)) {
-        return RUN_ALL_TESTS(); // listing the tests needs no window
-    }
-    return seam::WithApplication(argc, argv, [] { return RUN_ALL_TESTS(); });
+    return seam::RunTests(argc, argv);
 }

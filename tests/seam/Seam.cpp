@@ -1,4 +1,5 @@
-// What the window tests share on every back end: colours, pictures and the test program's start.
+// What the window tests share on every back end: colours, pictures, the message boxes seen, the
+// controls found from their native objects and the test program's start.
 #include "Seam.h"
 
 #include <cstdio>
@@ -71,6 +72,22 @@ std::vector<Message> MessagesDuring(const std::function<void()>& action,
         ProcessEventsFor(60);
     }
     return texts;
+}
+
+vcl::TWinControl* ControlWithHandle(const vcl::TForm* form, const void* handle) {
+    for (int i = 0; i < form->ControlCount(); ++i) {
+        auto* c = dynamic_cast<vcl::TWinControl*>(form->Controls(i));
+        if (c != nullptr && c->Handle() == handle) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+int WithApplication(int argc, char** argv, const std::function<int()>& body) {
+    vcl::TApplication application(argc, argv);
+    vcl::Application->Initialize();
+    return body();
 }
 
 Rgb PixelAt(vcl::TForm* form, int x, int y) {

@@ -165,8 +165,11 @@ private:
 // Whether the window is on screen and painted, waiting a little for it.
 bool Exposed(vcl::TForm* form);
 
-// The test program's start: the application object as the game makes it, with the toolkit's
-// runtime settings of the tests.
-int WithApplication(int argc, char** argv, const std::function<int()>& tests);
+// Runs `body` with the application object made as the game makes it, and returns what it returns.
+int WithApplication(int argc, char** argv, const std::function<int()>& body);
+
+// For the back ends' seams: the windowed control of the form whose native object this is, or
+// null for a native object the form does not know of.
+vcl::TWinControl* ControlWithHandle(const vcl::TForm* form, const void* handle);
 
 } // namespace seam

@@ -2,6 +2,7 @@
 #include "WindowTest.h"
 
 #include "Hasard.h"
+#include "TestMain.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,25 @@ std::vector<std::string> Rows() {
     return rows;
 }
 
+RecordedOpenings::RecordedOpenings(bool taken) {
+    vcl::SetOpener([this, taken](const std::string& target, int show) {
+        list_.push_back({target, show});
+        return taken;
+    });
+}
+
+RecordedOpenings::~RecordedOpenings() {
+    vcl::ResetOpener();
+}
+
+std::vector<std::string> RecordedOpenings::Targets() const {
+    std::vector<std::string> targets;
+    for (const Opening& o : list_) {
+        targets.push_back(o.target);
+    }
+    return targets;
+}
+
 void NewGame(std::uint32_t seed) {
     folvane::srand(seed);
     ChooseMenuItem(Form1->Nouvellepartie1);
@@ -150,11 +170,7 @@ void SetSelectors(const std::array<int, 4>& colours) {
 } // namespace seam
 
 int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(list_tests)) {
-        return RUN_ALL_TESTS(); // listing the tests needs no window
-    }
-    return seam::WithApplication(argc, argv, [] {
+    return seam::RunTests(argc, argv, [] {
         // The windows are made as the game makes them at start-up.
         vcl::Application->CreateForm(Form1);
         vcl::Application->CreateForm(Form_a_propos);
@@ -162,6 +178,5 @@ int main(int argc, char** argv) {
         Form1->Show();
         seam::Exposed(Form1);
         seam::ProcessEvents();
-        return RUN_ALL_TESTS();
     });
 }

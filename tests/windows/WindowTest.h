@@ -66,6 +66,30 @@ int InkedColumns(const Image& image, const vcl::TRect& box);
 // The history rows as the list holds them.
 std::vector<std::string> Rows();
 
+// The link "Vorn Games" opens, in the main window and in the about window.
+inline constexpr const char* kVornGamesMail = "mailto:vorn.games@example.org?subject=FOLVANE";
+
+// What the game hands the desktop to open (a document, a link) while it lives, recorded instead
+// of opened; `taken` is whether the desktop has a program for it.
+struct Opening {
+    std::string target;
+    int show = 0;
+};
+class RecordedOpenings {
+public:
+    explicit RecordedOpenings(bool taken = true);
+    ~RecordedOpenings();
+    RecordedOpenings(const RecordedOpenings&) = delete;
+    RecordedOpenings& operator=(const RecordedOpenings&) = delete;
+    RecordedOpenings(RecordedOpenings&&) = delete;
+    RecordedOpenings& operator=(RecordedOpenings&&) = delete;
+    [[nodiscard]] const std::vector<Opening>& List() const { return list_; }
+    [[nodiscard]] std::vector<std::string> Targets() const;
+
+private:
+    std::vector<Opening> list_;
+};
+
 // Starts a new game from the menu with a known generator state.
 void NewGame(std::uint32_t seed);
 // Sets the four selectors to these colour indices by clicking them.

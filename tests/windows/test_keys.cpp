@@ -15,22 +15,12 @@ namespace {
 const int kStart[] = {kYellow, kRed, kBlue, kYellow};
 const int kOneOn[] = {kRed, kBlue, kYellow, kRed}; // each one colour on
 
-std::vector<std::string>& Opened() {
-    static std::vector<std::string> opened;
-    return opened;
-}
-
 class Keyboard : public ::testing::Test {
 protected:
     void SetUp() override {
         NewGame(1); // the code after srand(1) is 2110
-        Opened().clear();
-        SetOpener([](const std::string& target, int /*show*/) {
-            Opened().push_back(target);
-            return true;
-        });
     }
-    void TearDown() override { ResetOpener(); }
+    const RecordedOpenings opened_;
 };
 
 struct SelectorKeyCase {
@@ -94,9 +84,10 @@ TEST_F(Keyboard, TheOtherCommandsHaveTheirKeys) {
     }
     PressKey(Form1, 'M');
     PressKey(Form1, VK_F1);
-    ASSERT_EQ(Opened().size(), 2U);
-    EXPECT_EQ(Opened()[0], "mailto:vorn.games@example.org?subject=FOLVANE");
-    EXPECT_NE(Opened()[1].find("FOLVANE - Règle du jeu.pdf"), std::string::npos) << Opened()[1];
+    const std::vector<std::string> opened = opened_.Targets();
+    ASSERT_EQ(opened.size(), 2U);
+    EXPECT_EQ(opened[0], kVornGamesMail);
+    EXPECT_NE(opened[1].find(TForm1::RegleDuJeu), std::string::npos) << opened[1];
 }
 
 TEST_F(Keyboard, KeysHeldWithCtrlOrAltAreNotTheGames) {

@@ -200,11 +200,7 @@ TEST(Monkey, ALongRandomGameKeepsWhatThePlayerSeesRight) {
                 static_cast<unsigned long long>(events));
     // Documents and links are recorded, not opened; message boxes are answered, menus that
     // pop up closed.
-    int opened = 0;
-    SetOpener([&opened](const std::string& /*target*/, int /*show*/) {
-        ++opened;
-        return true;
-    });
+    const RecordedOpenings opened;
     MessageAnswerer answerer;
 
     NewGame(static_cast<std::uint32_t>(seed));
@@ -217,9 +213,9 @@ TEST(Monkey, ALongRandomGameKeepsWhatThePlayerSeesRight) {
         ASSERT_EQ(fault, "") << "after event " << i << " (seed " << seed << ")";
         monkey.Settle();
     }
-    ResetOpener();
     std::printf("monkey: %d rows at the end, %d message boxes, %d links opened\n",
-                Form1->ListBox1->Items->Count(), answerer.Answered(), opened);
+                Form1->ListBox1->Items->Count(), answerer.Answered(),
+                static_cast<int>(opened.List().size()));
 }
 
 } // namespace

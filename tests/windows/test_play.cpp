@@ -31,7 +31,6 @@ void Reveal() {
 class Play : public ::testing::Test {
 protected:
     void SetUp() override { NewGame(1); } // the code after srand(1) is 2110
-    void TearDown() override { ResetOpener(); }
 };
 
 TEST_F(Play, EachButtonAdvancesOneSelectorOnlyAndThreeClicksComeBack) {
@@ -286,36 +285,18 @@ TEST_F(Play, ASelectedRowLooksLikeAnyOther) {
 
 // ---- documents and links ----
 
-struct Opening {
-    std::string target;
-    int show;
-};
-
-std::vector<Opening>& Opened() {
-    static std::vector<Opening> opened;
-    return opened;
-}
-
-void RecordOpenings() {
-    Opened().clear();
-    SetOpener([](const std::string& target, int show) {
-        Opened().push_back({target, show});
-        return true;
-    });
-}
-
 TEST_F(Play, TheRulesDocumentIsOpenedFromTheCurrentFolder) {
-    RecordOpenings();
+    const RecordedOpenings opened;
     ChooseMenuItem(Form1->Rgledujeu1);
-    ASSERT_EQ(Opened().size(), 1U);
+    ASSERT_EQ(opened.List().size(), 1U);
     const std::filesystem::path expected =
-        std::filesystem::current_path() / Utf8Path("FOLVANE - Règle du jeu.pdf");
-    EXPECT_EQ(Opened()[0].target, PathUtf8(expected));
-    EXPECT_EQ(Opened()[0].show, SW_SHOWMAXIMIZED);
+        std::filesystem::current_path() / Utf8Path(TForm1::RegleDuJeu);
+    EXPECT_EQ(opened.List()[0].target, PathUtf8(expected));
+    EXPECT_EQ(opened.List()[0].show, SW_SHOWMAXIMIZED);
 }
 
 TEST_F(Play, AMissingRulesDocumentOpensNothingAndSaysNothing) {
-    RecordOpenings();
+    const RecordedOpenings opened;
     const std::filesystem::path here = std::filesystem::current_path();
     const std::filesystem::path empty =
         std::filesystem::temp_directory_path() / "folvane-sans-regle";
@@ -325,38 +306,34 @@ TEST_F(Play, AMissingRulesDocumentOpensNothingAndSaysNothing) {
     std::filesystem::current_path(here);
     EXPECT_TRUE(messages.empty());
     // Found where the game is installed or built, or nowhere: never in the empty folder.
-    for (const Opening& o : Opened()) {
+    for (const Opening& o : opened.List()) {
         EXPECT_EQ(o.target.find(PathUtf8(empty)), std::string::npos) << o.target;
     }
 }
 
 TEST_F(Play, WithNoProgramForDocumentsOrMailNothingIsReportedAndPlayGoesOn) {
-    int requests = 0;
-    SetOpener([&requests](const std::string& /*target*/, int /*show*/) {
-        ++requests;
-        return false; // the desktop has nothing for PDF files nor for mail
-    });
+    const RecordedOpenings requests(false); // the desktop has nothing for PDF files nor for mail
     const auto messages = MessagesDuring([] {
         ChooseMenuItem(Form1->Rgledujeu1);
         ClickOn(Form1->Label7);
     });
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(requests, 2);
+    EXPECT_EQ(requests.List().size(), 2U);
     Validate();
     EXPECT_EQ(Rows().size(), 1U);
 }
 
 TEST_F(Play, VornGamesFlashesRedThenOpensTheMailLink) {
-    RecordOpenings();
+    const RecordedOpenings opened;
     std::vector<TColor> colours;
     {
         PaintCounter paints(Form1, Form1->Label7->BoundsRect(),
                             [&colours] { colours.push_back(Form1->Label7->Font->Color); });
         ClickOn(Form1->Label7);
     }
-    ASSERT_EQ(Opened().size(), 1U);
-    EXPECT_EQ(Opened()[0].target, "mailto:vorn.games@example.org?subject=FOLVANE");
-    EXPECT_EQ(Opened()[0].show, SW_SHOWNORMAL);
+    ASSERT_EQ(opened.List().size(), 1U);
+    EXPECT_EQ(opened.List()[0].target, kVornGamesMail);
+    EXPECT_EQ(opened.List()[0].show, SW_SHOWNORMAL);
     ASSERT_GE(colours.size(), 2U);
     EXPECT_EQ(colours.front(), clRed);
     EXPECT_EQ(colours.back(), clBlue);
@@ -364,7 +341,7 @@ TEST_F(Play, VornGamesFlashesRedThenOpensTheMailLink) {
 }
 
 TEST_F(Play, TheAboutWindowsLinkWorksWhileItIsModal) {
-    RecordOpenings();
+    const RecordedOpenings opened;
     TColor first = clBlack;
     Application->WidgetSet().After(50, [&first] {
         {
@@ -380,8 +357,7 @@ TEST_F(Play, TheAboutWindowsLinkWorksWhileItIsModal) {
     ChooseMenuItem(Form1->Apropos1);
     EXPECT_FALSE(Form_a_propos->Visible());
     EXPECT_EQ(first, clRed);
-    ASSERT_EQ(Opened().size(), 1U);
-    EXPECT_EQ(Opened()[0].target, "mailto:vorn.games@example.org?subject=FOLVANE");
+    EXPECT_EQ(opened.Targets(), std::vector<std::string>{kVornGamesMail});
     EXPECT_EQ(Form_a_propos->Label5->Font->Color(), clBlue);
 }
 

@@ -280,14 +280,7 @@ std::vector<vcl::TWinControl*> TabStops(vcl::TForm* form) {
         if ((w->focusPolicy() & Qt::TabFocus) == 0) {
             continue;
         }
-        vcl::TWinControl* control = nullptr;
-        for (int i = 0; i < form->ControlCount(); ++i) {
-            auto* c = dynamic_cast<vcl::TWinControl*>(form->Controls(i));
-            if (c != nullptr && c->Handle() == w) {
-                control = c;
-            }
-        }
-        found.push_back(control); // null: a widget the form does not know of
+        found.push_back(ControlWithHandle(form, w)); // null: a widget the form does not know of
     }
     return found;
 }
@@ -348,12 +341,6 @@ int PaintCounter::Count() const {
 
 bool Exposed(vcl::TForm* form) {
     return QTest::qWaitForWindowExposed(WindowOf(form));
-}
-
-int WithApplication(int argc, char** argv, const std::function<int()>& tests) {
-    vcl::TApplication application(argc, argv);
-    vcl::Application->Initialize();
-    return tests();
 }
 
 } // namespace seam

@@ -365,14 +365,7 @@ BOOL CALLBACK CollectTabStop(HWND hwnd, LPARAM data) {
     if ((style & WS_TABSTOP) == 0 || IsWindowVisible(hwnd) == 0) {
         return TRUE;
     }
-    vcl::TWinControl* control = nullptr;
-    for (int i = 0; i < r->form->ControlCount(); ++i) {
-        auto* c = dynamic_cast<vcl::TWinControl*>(r->form->Controls(i));
-        if (c != nullptr && c->Handle() == hwnd) {
-            control = c;
-        }
-    }
-    r->found->push_back(control);
+    r->found->push_back(ControlWithHandle(r->form, hwnd));
     return TRUE;
 }
 } // namespace
@@ -460,12 +453,6 @@ bool Exposed(vcl::TForm* form) {
     ProcessEvents();
     UpdateWindow(WindowOf(form));
     return IsWindowVisible(WindowOf(form)) != 0;
-}
-
-int WithApplication(int argc, char** argv, const std::function<int()>& tests) {
-    vcl::TApplication application(argc, argv);
-    vcl::Application->Initialize();
-    return tests();
 }
 
 } // namespace seam

@@ -72,7 +72,6 @@ void Press(QAccessibleInterface* iface) {
 class ScreenReader : public ::testing::Test {
 protected:
     void SetUp() override { NewGame(1); } // the code after srand(1) is 2110
-    void TearDown() override { ResetOpener(); }
 };
 
 // ---- the selectors ----
@@ -172,11 +171,7 @@ struct ButtonCase {
 };
 
 TEST_F(ScreenReader, PressingAButtonThroughItsActionDoesWhatAClickDoes) {
-    std::vector<std::string> opened;
-    SetOpener([&opened](const std::string& target, int /*show*/) {
-        opened.push_back(target);
-        return true;
-    });
+    const RecordedOpenings opened;
     const ButtonCase cases[] = {
         {QAccessible::Button, "Valider",
          [] { EXPECT_EQ(Rows(), (std::vector<std::string>{"0120,5"})); }},
@@ -188,10 +183,7 @@ TEST_F(ScreenReader, PressingAButtonThroughItsActionDoesWhatAClickDoes) {
              EXPECT_NE(Find(Form1, QAccessible::Button, "Pion C : jaune"), nullptr);
          }},
         {QAccessible::Link, "Vorn Games",
-         [&opened] {
-             EXPECT_EQ(opened,
-                       (std::vector<std::string>{"mailto:vorn.games@example.org?subject=FOLVANE"}));
-         }},
+         [&opened] { EXPECT_EQ(opened.Targets(), std::vector<std::string>{kVornGamesMail}); }},
         {QAccessible::Button, "Nouvelle partie",
          [] {
              EXPECT_TRUE(Rows().empty());
