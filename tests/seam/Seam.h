@@ -145,11 +145,13 @@ std::string ShownHint(vcl::TForm* form, int x, int y);
 // Whether the pointer over that point is the hand.
 bool HandCursorAt(vcl::TForm* form, int x, int y);
 
-// Counts the paints of a window that reach a part of its client area, and lets a check run at
-// each of them, while it lives.
+// Counts the paints of a window that reach a part of its client area, or the paints of a windowed
+// control's own native window (a list's rows), and lets a check run at each of them, while it
+// lives.
 class PaintCounter {
 public:
     PaintCounter(vcl::TForm* form, const vcl::TRect& area, std::function<void()> onEach = {});
+    explicit PaintCounter(vcl::TWinControl* control, std::function<void()> onEach = {});
     ~PaintCounter();
     PaintCounter(const PaintCounter&) = delete;
     PaintCounter& operator=(const PaintCounter&) = delete;

@@ -3,6 +3,7 @@
 #include "QtBackend.h"
 #include "Seam.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QHelpEvent>
@@ -332,6 +333,22 @@ struct PaintCounter::State : QObject {
 
 PaintCounter::PaintCounter(vcl::TForm* form, const vcl::TRect& area, std::function<void()> onEach)
     : state_(new State(Surface(form), area, std::move(onEach))) {}
+
+namespace {
+// Where a windowed control paints: the widget, or the viewport of a scrolled one (a list's rows).
+QWidget* Painted(vcl::TWinControl* control) {
+    auto* widget = static_cast<QWidget*>(control->Handle());
+    if (auto* scrolled = qobject_cast<QAbstractScrollArea*>(widget); scrolled != nullptr) {
+        return scrolled->viewport();
+    }
+    return widget;
+}
+} // namespace
+
+PaintCounter::PaintCounter(vcl::TWinControl* control, std::function<void()> onEach)
+    : state_(new State(Painted(control),
+                       vcl::TRect{0, 0, Painted(control)->width(), Painted(control)->height()},
+                       std::move(onEach))) {}
 PaintCounter::~PaintCounter() {
     delete state_;
 }

@@ -438,6 +438,11 @@ PaintCounter::PaintCounter(vcl::TForm* form, const vcl::TRect& area, std::functi
                        std::move(onEach)}) {
     SetWindowSubclass(state_->hwnd, State::Hook, 1, reinterpret_cast<DWORD_PTR>(state_));
 }
+PaintCounter::PaintCounter(vcl::TWinControl* control, std::function<void()> onEach)
+    : state_(new State{static_cast<HWND>(control->Handle()), RECT{}, std::move(onEach)}) {
+    GetClientRect(state_->hwnd, &state_->area);
+    SetWindowSubclass(state_->hwnd, State::Hook, 1, reinterpret_cast<DWORD_PTR>(state_));
+}
 PaintCounter::~PaintCounter() {
     RemoveWindowSubclass(state_->hwnd, State::Hook, 1);
     delete state_;
