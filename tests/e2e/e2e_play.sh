@@ -62,18 +62,7 @@ if fichier_item first; then
 fi
 
 # --- the rules document and the mail link -------------------------------------------------
-click_menu_bar 1
-if wait_for "$E2E_TIMEOUT" xdg_has_calls 1; then
-  url=$(sed -n 1p "$XDG_LOG")
-  decoded=$(url_decode "$url")
-  case "$decoded" in
-    file://*) [ "${decoded#file://}" -ef "$PWD/$RULES_NAME" ] ||
-      fail "\"Règle du jeu\" opened \"$decoded\", not $PWD/$RULES_NAME" ;;
-    *) fail "\"Règle du jeu\" opened \"$url\", not a file URL of $RULES_NAME" ;;
-  esac
-else
-  fail "\"Règle du jeu\" handed nothing to the desktop (xdg-open) within ${E2E_TIMEOUT}s"
-fi
+check_rules_opened "$PWD/$RULES_NAME"
 
 # "Vorn Games", the underlined label at the bottom.
 before=$(xdg_calls)

@@ -516,6 +516,24 @@ popup_has_two_items() {
   [ "${#POPUP_RUNS[@]}" -eq 2 ]
 }
 
+# check_rules_opened PATH: "Règle du jeu" (menu bar item 1) hands the desktop the file URL of the
+# rules document at PATH.
+check_rules_opened() {
+  local want=$1 url decoded
+  click_menu_bar 1
+  if ! wait_for "$E2E_TIMEOUT" xdg_has_calls 1; then
+    fail "\"Règle du jeu\" handed nothing to the desktop (xdg-open) within ${E2E_TIMEOUT}s"
+    return 1
+  fi
+  url=$(sed -n 1p "$XDG_LOG")
+  decoded=$(url_decode "$url")
+  case "$decoded" in
+    file://*) [ "${decoded#file://}" -ef "$want" ] ||
+      fail "\"Règle du jeu\" opened \"$decoded\", not $want" ;;
+    *) fail "\"Règle du jeu\" opened \"$url\", not a file URL of $(basename "$want")" ;;
+  esac
+}
+
 # The text of a URL with its %XX escapes decoded.
 url_decode() { printf '%b' "${1//%/\\x}"; }
 
