@@ -294,19 +294,25 @@ TEST(MainWindow, TheListAndTheHeadingsLieOverTheHeadingStrip) {
     }
 }
 
-TEST(MainWindow, WindowFrameCaptionAndClientArea) {
-    const WindowFrame frame = FrameOf(Form1);
+// The window system's caption and client area of a window: its form's.
+WindowFrame FrameAsItsFormSays(TForm* form) {
+    const WindowFrame frame = FrameOf(form);
     EXPECT_FALSE(frame.title.empty());
-    EXPECT_EQ(frame.title, static_cast<String>(Form1->Caption));
-    EXPECT_EQ(frame.clientWidth, Form1->ClientWidth());
-    EXPECT_EQ(frame.clientHeight, Form1->ClientHeight());
+    EXPECT_EQ(frame.title, static_cast<String>(form->Caption));
+    EXPECT_EQ(frame.clientWidth, form->ClientWidth());
+    EXPECT_EQ(frame.clientHeight, form->ClientHeight());
+    EXPECT_EQ(frame.toolWindow, SystemDrawsToolWindows());
+    return frame;
+}
+
+TEST(MainWindow, WindowFrameCaptionAndClientArea) {
+    const WindowFrame frame = FrameAsItsFormSays(Form1);
     // Fixed size, and only the close box in the caption, a tool window's where there are some;
     // listed in the task bar all the same.
     EXPECT_FALSE(frame.resizable);
     EXPECT_TRUE(frame.closeBox);
     EXPECT_FALSE(frame.minimizeBox);
     EXPECT_FALSE(frame.maximizeBox);
-    EXPECT_EQ(frame.toolWindow, SystemDrawsToolWindows());
     EXPECT_TRUE(frame.inTaskBar);
     EXPECT_TRUE(frame.hasIcon);
     EXPECT_TRUE(frame.visible);
@@ -364,15 +370,10 @@ TEST(MainWindow, HeadingStripGoesFromDarkToLightGreen) {
 }
 
 TEST(AboutWindow, WindowFrameAndCaption) {
-    const WindowFrame frame = FrameOf(Form_a_propos);
-    EXPECT_FALSE(frame.title.empty());
-    EXPECT_EQ(frame.title, static_cast<String>(Form_a_propos->Caption));
-    EXPECT_EQ(frame.clientWidth, Form_a_propos->ClientWidth());
-    EXPECT_EQ(frame.clientHeight, Form_a_propos->ClientHeight());
+    const WindowFrame frame = FrameAsItsFormSays(Form_a_propos);
     EXPECT_FALSE(frame.closeBox);
     EXPECT_FALSE(frame.minimizeBox);
     EXPECT_FALSE(frame.maximizeBox);
-    EXPECT_EQ(frame.toolWindow, SystemDrawsToolWindows());
     EXPECT_FALSE(frame.visible);
     EXPECT_FALSE(Form_a_propos->Visible());
     EXPECT_EQ(Form_a_propos->Label3->Caption(),

@@ -19,6 +19,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <map>
+
 namespace seam {
 
 namespace {
@@ -143,39 +145,15 @@ void PressKey(vcl::TForm* form, vcl::WORD key, vcl::TShiftState shift) {
     } else if (key >= vcl::VK_F1 && key < vcl::VK_F1 + 12) {
         qtKey = static_cast<Qt::Key>(Qt::Key_F1 + (key - vcl::VK_F1));
     } else {
-        switch (key) {
-        case vcl::VK_RETURN:
-            qtKey = Qt::Key_Return;
-            break;
-        case vcl::VK_ESCAPE:
-            qtKey = Qt::Key_Escape;
-            break;
-        case vcl::VK_TAB:
-            qtKey = Qt::Key_Tab;
-            break;
-        case vcl::VK_SPACE:
-            qtKey = Qt::Key_Space;
-            break;
-        case vcl::VK_UP:
-            qtKey = Qt::Key_Up;
-            break;
-        case vcl::VK_DOWN:
-            qtKey = Qt::Key_Down;
-            break;
-        case vcl::VK_PRIOR:
-            qtKey = Qt::Key_PageUp;
-            break;
-        case vcl::VK_NEXT:
-            qtKey = Qt::Key_PageDown;
-            break;
-        case vcl::VK_HOME:
-            qtKey = Qt::Key_Home;
-            break;
-        case vcl::VK_END:
-            qtKey = Qt::Key_End;
-            break;
-        default:
-            break;
+        // The other keys the game and its list know, by their virtual key codes.
+        static const std::map<vcl::WORD, Qt::Key> kOthers{
+            {vcl::VK_RETURN, Qt::Key_Return}, {vcl::VK_ESCAPE, Qt::Key_Escape},
+            {vcl::VK_TAB, Qt::Key_Tab},       {vcl::VK_SPACE, Qt::Key_Space},
+            {vcl::VK_UP, Qt::Key_Up},         {vcl::VK_DOWN, Qt::Key_Down},
+            {vcl::VK_PRIOR, Qt::Key_PageUp},  {vcl::VK_NEXT, Qt::Key_PageDown},
+            {vcl::VK_HOME, Qt::Key_Home},     {vcl::VK_END, Qt::Key_End}};
+        if (const auto it = kOthers.find(key); it != kOthers.end()) {
+            qtKey = it->second;
         }
     }
     QWidget* window = WindowOf(form);
