@@ -9,25 +9,21 @@
 //   the memory of a row, through the bare list and through the game's path;
 //   a click on a peg selector until a picture of the selector shows its new colour.
 //
+// The windows are seen and driven as the window tests see and drive them, through their seam
+// (tests/seam): grabbed, clicked, their paints counted, their events handled.
+//
 // The memory of a row is measured in fresh processes: this program starts itself again with
 // --folvane_rows_memory=raw|game, once per run, and reports the median. A list once filled
 // keeps its storage when emptied, so the second measurement of one process would find it there.
 #include "Hasard.h"
-#include "QtBackend.h"
+#include "Seam.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QAbstractScrollArea>
-#include <QApplication>
-#include <QColor>
-#include <QEvent>
-#include <QImage>
+#include <QCoreApplication>
 #include <QProcess>
-#include <QTest>
-#include <QThread>
-#include <QWidget>
 
 #include <malloc.h>
 
@@ -41,6 +37,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -65,7 +62,7 @@ double Median(std::vector<double> values) {
 }
 
 void Settle() {
-    QCoreApplication::processEvents();
+    seam::ProcessEvents();
 }
 
 // The resident memory of this process (VmRSS), in bytes.
@@ -82,7 +79,6 @@ long long RssBytes() {
 
 // The windows as the game makes them at start-up, the main one shown.
 void MakeWindows() {
-    vcl::Application->Initialize();
     vcl::Application->CreateForm(Form1);
     vcl::Application->CreateForm(Form_a_propos);
     Form1->Show();
@@ -114,55 +110,21 @@ void PrepareList(int rows) {
     Settle();
 }
 
-// The window's client area, and the widget of the history list.
-QWidget* Client() {
-    return static_cast<vcl::qt::FormWindow*>(Form1->Handle())->surface;
-}
-QWidget* ListWidget() {
-    return static_cast<QWidget*>(Form1->ListBox1->Handle());
+// The history list as the window shows it.
+seam::Image ListPicture() {
+    return seam::GrabPart(Form1, Form1->ListBox1->BoundsRect());
 }
 
-QImage ListPicture() {
-    Settle();
-    vcl::TListBox* list = Form1->ListBox1;
-    return Client()->grab(QRect(list->Left, list->Top, list->Width, list->Height)).toImage();
-}
-
-// Counts the paintings of one widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) : widget_(widget) { widget_->installEventFilter(this); }
-    ~PaintCounter() override { widget_->removeEventFilter(this); }
-    PaintCounter(const PaintCounter&) = delete;
-    PaintCounter& operator=(const PaintCounter&) = delete;
-    PaintCounter(PaintCounter&&) = delete;
-    PaintCounter& operator=(PaintCounter&&) = delete;
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (object == widget_ && event->type() == QEvent::Paint) {
-            ++count;
-        }
-        return false;
-    }
-    int count = 0;
-
-private:
-    QWidget* widget_;
-};
-
-// What the figures rest on, checked once before they are taken: a repaint of the list's widget
-// paints its rows, and a list prepared quickly looks and scrolls as one filled by the game.
+// What the figures rest on, checked once before they are taken: a repaint of the list paints its
+// rows once, and a list prepared quickly looks and scrolls as one filled by the game.
 std::optional<std::string> CheckGround() {
     PrepareList(RowsInView);
-    auto* area = qobject_cast<QAbstractScrollArea*>(ListWidget());
-    if (area == nullptr) {
-        return "the history list's widget is not a scroll area";
-    }
     {
-        PaintCounter rows(area->viewport());
-        ListWidget()->repaint();
-        if (rows.count != 1) {
-            return "a repaint of the history list painted its rows " + std::to_string(rows.count) +
-                   " times";
+        const seam::PaintCounter rows(Form1->ListBox1);
+        Form1->ListBox1->Refresh();
+        if (rows.Count() != 1) {
+            return "a repaint of the history list painted its rows " +
+                   std::to_string(rows.Count()) + " times";
         }
     }
     constexpr int Rows = RowsInView + 3;
@@ -171,7 +133,7 @@ std::optional<std::string> CheckGround() {
         AppendThroughGame();
     }
     const int gameTop = Form1->ListBox1->TopIndex;
-    const QImage gamePicture = ListPicture();
+    const seam::Image gamePicture = ListPicture();
     PrepareList(Rows);
     if (Form1->ListBox1->TopIndex != gameTop) {
         return "the first visible row after " + std::to_string(Rows) + " rows is " +
@@ -210,11 +172,11 @@ private:
 // rows it shows.
 void BM_RepaintFullList(benchmark::State& state) {
     PrepareList(RowsInView);
-    QWidget* list = ListWidget();
+    vcl::TListBox* list = Form1->ListBox1;
     IterationTimes times;
     for (auto _ : state) {
         const auto start = Clock::now();
-        list->repaint();
+        list->Refresh();
         times.Add(state, start, Clock::now());
     }
     times.Report(state);
@@ -255,14 +217,10 @@ BENCHMARK(BM_AppendRow)
 
 // The colour shown at the centre of a selector, as an index into the game's colours, or -1.
 int ShownColour(vcl::TShape* selector) {
-    const QColor shown =
-        Client()
-            ->grab(QRect(selector->Left, selector->Top, selector->Width, selector->Height))
-            .toImage()
-            .pixelColor(selector->Width / 2, selector->Height / 2);
+    const seam::Colour shown =
+        seam::GrabPart(Form1, selector->BoundsRect()).At(selector->Width / 2, selector->Height / 2);
     for (std::size_t i = 0; i < folvane::Couleurs.size(); ++i) {
-        if (shown ==
-            vcl::qt::ToQColor(vcl::RgbOf(static_cast<vcl::TColor>(folvane::Couleurs[i])))) {
+        if (shown == seam::ColourOf(static_cast<vcl::TColor>(folvane::Couleurs[i]))) {
             return static_cast<int>(i);
         }
     }
@@ -274,9 +232,8 @@ int ShownColour(vcl::TShape* selector) {
 void BM_SelectorClickToPixel(benchmark::State& state) {
     NewGame();
     vcl::TShape* selector = Form1->Shape1;
-    auto* window = static_cast<QWidget*>(Form1->Handle());
-    const QPoint centre = Client()->mapTo(
-        window, QPoint(selector->Left + selector->Width / 2, selector->Top + selector->Height / 2));
+    const int x = selector->Left + selector->Width / 2;
+    const int y = selector->Top + selector->Height / 2;
     IterationTimes times;
     for (auto _ : state) {
         const int before = ShownColour(selector);
@@ -286,7 +243,7 @@ void BM_SelectorClickToPixel(benchmark::State& state) {
         }
         const int wanted = (before + 1) % folvane::NombreCouleurs;
         const auto start = Clock::now();
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+        seam::Click(Form1, x, y);
         bool shown = ShownColour(selector) == wanted;
         while (!shown && Seconds(start, Clock::now()) < 1.0) {
             Settle();
@@ -311,7 +268,7 @@ BENCHMARK(BM_SelectorClickToPixel)->UseManualTime()->Unit(benchmark::kMicrosecon
 void BM_RowMemory(benchmark::State& state, const char* path) {
     // The runs share the machine a few at a time: memory does not depend on it, and the runs
     // through the game take seconds each.
-    const int together = std::max(1, QThread::idealThreadCount() / 2);
+    const int together = std::max(1, static_cast<int>(std::thread::hardware_concurrency() / 2));
     std::vector<double> held;
     std::vector<double> retained;
     for (auto _ : state) {
@@ -416,20 +373,21 @@ int main(int argc, char** argv) {
     rest.push_back(nullptr);
 
     if (memoryPath) {
-        vcl::TApplication application(restCount, rest.data());
-        return MeasureRowMemory(*memoryPath);
+        return seam::WithApplication(restCount, rest.data(),
+                                     [&memoryPath] { return MeasureRowMemory(*memoryPath); });
     }
     benchmark::Initialize(&restCount, rest.data());
     if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) {
         return 2;
     }
-    vcl::TApplication application(restCount, rest.data());
-    MakeWindows();
-    if (const auto problem = CheckGround()) {
-        std::fprintf(stderr, "bench_windows: %s\n", problem->c_str());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return seam::WithApplication(restCount, rest.data(), [] {
+        MakeWindows();
+        if (const auto problem = CheckGround()) {
+            std::fprintf(stderr, "bench_windows: %s\n", problem->c_str());
+            return 1;
+        }
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    });
 }

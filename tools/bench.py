@@ -288,25 +288,53 @@ def read_line(fd, seconds):
     return data.split(b"\n", 1)[0].decode(errors="replace")
 
 
-def run_probe(bench, program):
-    """Runs one start-up program from the build folder (where the game is meant to start) and
-    returns its line of figures, followed by two measured from here, on the launcher's clock,
-    from just before the program's start: exec_paint_ms, until the end of the first paint as the
-    program's wall clock says, and exec_line_ms, until its line arrived here. None if it showed
-    no window."""
+def run_probe(bench, argv, seconds, **options):
+    """Runs one start-up program and reads the line of figures it prints once its first window
+    is painted: (line, start, arrival), the launcher's wall clock just before the program was
+    started and when its line arrived here; None if it showed no window within seconds."""
     start = time.time()
-    process = bench.start([str(program)], cwd=bench.build, stdout=subprocess.PIPE,
-                          stderr=subprocess.DEVNULL)
-    line = read_line(process.stdout.fileno(), 30.0)
+    process = bench.start(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, **options)
+    line = read_line(process.stdout.fileno(), seconds)
     arrival = time.time()
     bench.end(process)
     process.stdout.close()
     if not line or not line.startswith("first_paint_ms="):
-        warn("%s showed no window" % Path(program).name)
         return None
-    paint = number(fields(line).get("paint_realtime_us")) or 0.0
-    return "%s exec_paint_ms=%.1f exec_line_ms=%.1f" % (
-        line, paint / 1e3 - start * 1e3, (arrival - start) * 1e3)
+    return line, start, arrival
+
+
+def against_floor(bench, game, floor, probe, names):
+    """The measuring loop of the figures taken against a floor: one unmeasured run of the game
+    and one of the floor, which warm the file and font caches, then RUNS runs of each,
+    alternated (game first on odd runs, floor first on even ones) so that neither always runs
+    after the other. probe(program) runs one and returns its line of figures, or None. The lines
+    are kept in KEEP under names (the game's, the floor's); returned as fields, game's and
+    floor's, with a function that adds a row of both medians: both(label, key, minus, target)."""
+    runs = {game: [], floor: []}
+    probe(game)
+    probe(floor)
+    for i in range(1, bench.runs + 1):
+        for program in (game, floor) if i % 2 else (floor, game):
+            if (line := probe(program)) is not None:
+                runs[program].append(line)
+    for program, name in zip((game, floor), names):
+        bench.keep_lines(runs[program], name)
+    g, f = ([fields(line) for line in runs[program]] for program in (game, floor))
+
+    def both(label, key, minus=None, target=None):
+        bench.row(label, median(column(g, key, minus)), median(column(f, key, minus)), target)
+
+    return g, f, both
+
+
+def benchmark_program(bench, measurement, name):
+    """A Google Benchmark program of the build, or None, said in the measurement's section."""
+    program = bench.build / "bench" / name
+    if not executable(program):
+        bench.section("%s: %s is not built (is Google Benchmark installed? libbenchmark-dev)" %
+                      (measurement, name))
+        return None
+    return program
 
 
 def run_benchmark(bench, argv, **options):
@@ -321,8 +349,7 @@ def run_benchmark(bench, argv, **options):
 
 
 def measure_startup(bench):
-    """Start-up: the game against the floor, alternated (game first on odd runs, floor first on
-    even ones) after one unmeasured run of each that warms the file and font caches."""
+    """Start-up: the game against the floor, in the loop of against_floor."""
     game = bench.build / "bench" / "bench_startup_folvane"
     floor = bench.build / "bench" / "bench_startup_floor"
     if not (executable(game) and executable(floor)):
@@ -332,20 +359,23 @@ def measure_startup(bench):
     if not bench.start_display():
         bench.section("start-up: no virtual display")
         return
-    runs = {game: [], floor: []}
-    run_probe(bench, game)
-    run_probe(bench, floor)
-    for i in range(1, bench.runs + 1):
-        for program in (game, floor) if i % 2 else (floor, game):
-            if (line := run_probe(bench, program)) is not None:
-                runs[program].append(line)
-    for program, name in ((game, "startup-game.txt"), (floor, "startup-floor.txt")):
-        bench.keep_lines(runs[program], name)
-    g, f = ([fields(line) for line in runs[program]] for program in (game, floor))
 
-    def both(label, key, minus=None, target=None):
-        bench.row(label, median(column(g, key, minus)), median(column(f, key, minus)), target)
+    def probe(program):
+        # From the build folder, where the game is meant to start; the line followed by two
+        # figures on the launcher's clock, from just before the program's start: exec_paint_ms,
+        # until the end of the first paint as the program's wall clock says, and exec_line_ms,
+        # until its line arrived here.
+        run = run_probe(bench, [str(program)], 30.0, cwd=bench.build)
+        if run is None:
+            warn("%s showed no window" % program.name)
+            return None
+        line, start, arrival = run
+        paint = number(fields(line).get("paint_realtime_us")) or 0.0
+        return "%s exec_paint_ms=%.1f exec_line_ms=%.1f" % (
+            line, paint / 1e3 - start * 1e3, (arrival - start) * 1e3)
 
+    g, f, both = against_floor(bench, game, floor, probe,
+                               ("startup-game.txt", "startup-floor.txt"))
     both("first paint (ms since process start)", "first_paint_ms", target="1.15")
     both("  launcher clock: exec -> painted", "exec_paint_ms", target="1.15")
     both("  launcher clock: exec -> line read", "exec_line_ms")
@@ -460,10 +490,8 @@ def measure_windows(bench):
     on the real windows in its own process, shown on WINDOWS_PLATFORM. The times are medians over
     the iterations (the counter median_us), the memory figures medians over RUNS fresh
     processes."""
-    program = bench.build / "bench" / "bench_windows"
-    if not executable(program):
-        bench.section("windows: bench_windows is not built (is Google Benchmark installed? "
-                      "libbenchmark-dev)")
+    program = benchmark_program(bench, "windows", "bench_windows")
+    if program is None:
         return
     platform = bench.windows_platform
     if platform == "xcb" and not bench.start_display():
@@ -528,34 +556,16 @@ def measure_wine(bench):
         return
     try:
         def probe(program):
-            start = time.time()
-            process = bench.start([str(wine_sh), "run", str(program)], cwd=win, env=env,
-                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                  stdin=subprocess.DEVNULL)
-            line = read_line(process.stdout.fileno(), 60.0)
-            arrival = time.time()
-            bench.end(process)
-            process.stdout.close()
-            if not line or not line.startswith("first_paint_ms="):
+            # The line followed by the launcher's clock from wine started to the line read.
+            run = run_probe(bench, [str(wine_sh), "run", str(program)], 60.0, cwd=win, env=env,
+                            stdin=subprocess.DEVNULL)
+            if run is None:
                 warn("%s showed no window under Wine" % program.name)
                 return None
+            line, start, arrival = run
             return "%s exec_line_ms=%.1f" % (line, (arrival - start) * 1e3)
 
-        runs = {game: [], floor: []}
-        probe(game)
-        probe(floor)
-        for i in range(1, bench.runs + 1):
-            for program in (game, floor) if i % 2 else (floor, game):
-                if (line := probe(program)) is not None:
-                    runs[program].append(line)
-        bench.keep_lines(runs[game], "wine-game.txt")
-        bench.keep_lines(runs[floor], "wine-floor.txt")
-        g, f = ([fields(line) for line in runs[program]] for program in (game, floor))
-
-        def both(label, key, minus=None, target=None):
-            bench.row(label, median(column(g, key, minus)), median(column(f, key, minus)),
-                      target)
-
+        _, _, both = against_floor(bench, game, floor, probe, ("wine-game.txt", "wine-floor.txt"))
         both("wine: first paint (ms since process start)", "first_paint_ms", target="1.15")
         both("  wine: launcher clock: wine -> line read", "exec_line_ms")
         both("  wine: start -> application object made", "app_ms")
@@ -570,10 +580,8 @@ def measure_wine(bench):
 def measure_rules(bench):
     """The rules' own benchmark (Google Benchmark): RUNS repetitions, the median of scoring a
     guess, every benchmark's aggregates below it."""
-    program = bench.build / "bench" / "bench_rules"
-    if not executable(program):
-        bench.section("rules: bench_rules is not built (is Google Benchmark installed? "
-                      "libbenchmark-dev)")
+    program = benchmark_program(bench, "rules", "bench_rules")
+    if program is None:
         return
     results = bench.work / "rules.json"
     _, out = run_benchmark(bench, [str(program), "--benchmark_min_time=0.2",

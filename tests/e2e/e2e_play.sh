@@ -21,20 +21,10 @@ install_recording_xdg_open
 start_game "$1"
 read_menu_bar
 
-VALIDER_XY="270 $((TOP + 434))"
+VALIDER_XY=$(window_xy $(centre_of Unit1 Image3))
 
 # --- a guess ------------------------------------------------------------------------------
-check_selectors "$YELLOW" "$RED" "$BLUE" "$YELLOW"
-# Left, right and middle buttons alike; the third selector goes all the way round.
-click_selector 0 1                                        # yellow -> red
-click_selector 1 1 && click_selector 1 3                  # red -> blue -> yellow
-click_selector 2 1 && click_selector 2 3 && click_selector 2 2 # blue -> yellow -> red -> blue
-click_selector 3 3                                        # yellow -> red
-GUESS=("$RED" "$YELLOW" "$BLUE" "$RED")
-check_selectors "${GUESS[@]}"
-
-first_row_is() { shot && row_shows 1 "$@"; }
-
+set_first_guess
 click_at $VALIDER_XY
 if wait_for "$E2E_TIMEOUT" first_row_is "${GUESS[@]}"; then
   row_has_number_ink 1 || fail "row 1 shows no number"
@@ -48,8 +38,6 @@ fi
 check_selectors "${GUESS[@]}"
 
 # --- a new game ---------------------------------------------------------------------------
-list_is_empty() { shot && row_shows 1 "$LIST_BG" "$LIST_BG" "$LIST_BG" "$LIST_BG"; }
-
 if fichier_item first; then
   if wait_for "$E2E_TIMEOUT" list_is_empty; then
     row_has_number_ink 1 && fail "after \"Nouvelle partie\", row 1 still shows a number"
@@ -74,22 +62,11 @@ if fichier_item first; then
 fi
 
 # --- the rules document and the mail link -------------------------------------------------
-click_menu_bar 1
-if wait_for "$E2E_TIMEOUT" xdg_has_calls 1; then
-  url=$(sed -n 1p "$XDG_LOG")
-  decoded=$(url_decode "$url")
-  case "$decoded" in
-    file://*) [ "${decoded#file://}" -ef "$PWD/$RULES_NAME" ] ||
-      fail "\"Règle du jeu\" opened \"$decoded\", not $PWD/$RULES_NAME" ;;
-    *) fail "\"Règle du jeu\" opened \"$url\", not a file URL of $RULES_NAME" ;;
-  esac
-else
-  fail "\"Règle du jeu\" handed nothing to the desktop (xdg-open) within ${E2E_TIMEOUT}s"
-fi
+check_rules_opened "$PWD/$RULES_NAME"
 
-# "Vorn Games", the underlined label at the bottom (client 54,477, about 62x13).
+# "Vorn Games", the underlined label at the bottom.
 before=$(xdg_calls)
-click_at $((54 + 20)) $((TOP + 477 + 6))
+click_at $(window_xy $(centre_of Unit1 Label7))
 if wait_for "$E2E_TIMEOUT" xdg_has_calls $((before + 1)); then
   link=$(sed -n "$((before + 1))p" "$XDG_LOG")
   [ "$link" = "$MAIL_LINK" ] || fail "\"Vorn Games\" opened \"$link\", expected \"$MAIL_LINK\""
@@ -103,15 +80,9 @@ click_menu_bar 2
 if wait_for "$E2E_TIMEOUT" find_about; then
   shot "$ABOUT"
   # Modal: the main window does not take clicks while it is up.
-  shot || die "no screenshot"
-  sel=$(rgb "$SHOT" $(selector_xy 0))
-  click_at $(selector_xy 0)
-  sleep 1
-  shot || die "no screenshot"
-  near "$(rgb "$SHOT" $(selector_xy 0))" $sel 4 ||
-    fail "a click on the main window changed selector 1 while the about window was up"
-  # "Fermer", client (149,142) size 75x25; the about window has no menu bar.
-  xdotool mousemove --window "$ABOUT" $((149 + 37)) $((142 + 12)) click 1
+  check_main_window_blocked
+  # "Fermer"; the about window has no menu bar.
+  xdotool mousemove --window "$ABOUT" $(centre_of Unit2 BtFermer) click 1
   wait_for "$E2E_TIMEOUT" about_gone || fail "\"Fermer\" did not close the about window"
 else
   fail "\"A propos\" showed no window \"à propos de\""

@@ -22,9 +22,50 @@ A11Y_PID=
 ORCA_PID=
 DISPLAY=
 
+# --- the game's own layout and colours, read from its sources -----------------------------
+
+# The game's sources, two folders up from here: its window descriptions and its rules.
+E2E_SOURCES=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# dfm_value FORM OBJECT PROPERTY...: the values of an object's own properties as its window's
+# description (src/forms/FORM.dfm) sets them, on one line; OBJECT is a control or the window.
+dfm_value() {
+  local form=$1 object=$2
+  shift 2
+  awk -v object="$object" -v wanted="$*" '
+    $1 == "object" && $2 == object ":" { inside = 1; depth = 0; next }
+    inside && $1 == "object" { depth++; next }
+    inside && $1 == "end" { if (depth-- == 0) exit; next }
+    inside && depth == 0 && $2 == "=" { value[$1] = $3 }
+    END {
+      n = split(wanted, names, " ")
+      for (i = 1; i <= n; i++) {
+        if (!(names[i] in value)) exit 1
+        printf "%s%s", value[names[i]], (i < n ? " " : "\n")
+      }
+    }' "$E2E_SOURCES/src/forms/$form.dfm"
+}
+
+# centre_of FORM CONTROL: "X Y", the centre of a control in its window's client area.
+centre_of() {
+  local line box
+  line=$(dfm_value "$1" "$2" Left Top Width Height) || die "no place for $2 in $1.dfm"
+  read -r -a box <<<"$line"
+  echo $((box[0] + box[2] / 2)) $((box[1] + box[3] / 2))
+}
+
+# The peg colours by colour index, "R G B" each, from the rules (src/rules/Couleurs.h, where
+# each is written 0x00BBGGRR).
+peg_colours() {
+  local value
+  sed -n '/ Couleurs{/,/};/p' "$E2E_SOURCES/src/rules/Couleurs.h" | grep -o '0x00[0-9A-Fa-f]\{6\}' |
+    while read -r value; do
+      echo $((value & 255)) $(((value >> 8) & 255)) $(((value >> 16) & 255))
+    done
+}
+
 # Client size of the main window; its menu bar is above the client area.
-CLIENT_W=331
-CLIENT_H=501
+read -r CLIENT_W CLIENT_H < <(dfm_value Unit1 Form1 ClientWidth ClientHeight)
 # Where the client area starts in the main window: below the menu bar, and inside the frame when
 # the program draws one itself (a Windows program under Wine with no window manager).
 LEFT=0
@@ -203,7 +244,7 @@ start_game() {
     die "main window is ${WIN_W}x${WIN_H}, expected ${CLIENT_W} wide and ${CLIENT_H} plus a menu bar high"
   fi
   # Painted: the list's light background shows (it is not on screen before the first paint).
-  wait_for "$E2E_TIMEOUT" window_pixel_near 150 $((TOP + 250)) 239 239 239 ||
+  wait_for "$E2E_TIMEOUT" window_pixel_near $(window_xy $(centre_of Unit1 ListBox1)) $LIST_BG ||
     die "the main window was never painted"
   log "main window $WIN (${WIN_W}x${WIN_H}, client area from y=$TOP)"
 }
@@ -289,11 +330,20 @@ ink_runs() {
 
 # --- peg colours and the rows of the history list ------------------------------------------
 
-YELLOW="255 255 128"
-RED="255 0 0"
-BLUE="0 128 255"
-LIST_BG="239 239 239"
-SEL_X=(35 86 136 188) # left of the four selectors (38x38, at client y=415)
+PEGS=()
+while read -r peg; do PEGS+=("$peg"); done < <(peg_colours)
+[ "${#PEGS[@]}" -eq 3 ] || die "src/rules/Couleurs.h gives ${#PEGS[@]} peg colours, not 3"
+YELLOW=${PEGS[0]}
+RED=${PEGS[1]}
+BLUE=${PEGS[2]}
+LIST_BG="239 239 239" # the list's background, the toolkit's button face
+# The four selectors' centres in the client area, and the history list: its place, its rows'
+# height, and its sunken frame, 2 pixels wide.
+SEL_XY=()
+for shape in Shape1 Shape2 Shape3 Shape4; do SEL_XY+=("$(centre_of Unit1 "$shape")"); done
+read -r LIST_X LIST_Y < <(dfm_value Unit1 ListBox1 Left Top)
+ROW_H=$(dfm_value Unit1 ListBox1 ItemHeight)
+LIST_FRAME=2
 
 colour_name() {
   case "$1" in
@@ -308,17 +358,22 @@ next_colour() {
   esac
 }
 
-# Window coordinates of a selector's centre, a row's disc centre, a row's top-left corner.
-selector_xy() { echo $((LEFT + SEL_X[$1] + 19)) $((TOP + 415 + 19)); }
-row_left() { echo $((LEFT + 34)); }
-row_top() { echo $((TOP + 113 + 24 * ($1 - 1))); }
-disc_xy() { echo $((LEFT + 34 + 45 + 40 * $2)) $(($(row_top "$1") + 11)); }
+# window_xy X Y: a point of the main window's client area in the window's coordinates.
+window_xy() { echo $((LEFT + $1)) $((TOP + $2)); }
+# Window coordinates of a selector's centre, a row's disc centre, a row's top-left corner; the
+# row painter puts disc I's box, 21 x 20, at (35 + 40 I, 1) in its row.
+selector_xy() { window_xy ${SEL_XY[$1]}; }
+row_left() { echo $((LEFT + LIST_X + LIST_FRAME)); }
+row_top() { echo $((TOP + LIST_Y + LIST_FRAME + ROW_H * ($1 - 1))); }
+disc_xy() { echo $(($(row_left) + 35 + 10 + 40 * $2)) $(($(row_top "$1") + 11)); }
 
 click_at() { # X Y [BUTTON] in window coordinates of the main window
   xdotool mousemove --window "$WIN" "$1" "$2" click "${3:-1}"
 }
 
-# click_selector I [BUTTON]: clicks selector I (0..3) and waits until it shows the next colour.
+# click_selector I [BUTTON]: clicks selector I (0..3) and waits until it shows the next colour;
+# then E2E_CLICK_GAP seconds more, when it is set, so that the next click is never taken for the
+# second of a double click.
 click_selector() {
   local i=$1 button=${2:-1} before after xy
   xy=$(selector_xy "$i")
@@ -331,6 +386,7 @@ click_selector() {
       "(expected $(colour_name "$after"))"
     return 1
   fi
+  [ -z "${E2E_CLICK_GAP:-}" ] || sleep "$E2E_CLICK_GAP"
 }
 
 check_selectors() { # C1 C2 C3 C4
@@ -351,6 +407,35 @@ row_shows() {
   for i in 0 1 2 3; do
     near "$(rgb "$SHOT" $(disc_xy "$n" "$i"))" ${want[i]} || return 1
   done
+}
+
+first_row_is() { shot && row_shows 1 "$@"; } # C1 C2 C3 C4, on a fresh screenshot
+list_is_empty() { first_row_is "$LIST_BG" "$LIST_BG" "$LIST_BG" "$LIST_BG"; }
+
+# set_first_guess: from the start (yellow red blue yellow), the selectors set to red yellow blue
+# red with the left, right and middle buttons alike, the third one all the way round; the guess
+# in GUESS.
+set_first_guess() {
+  check_selectors "$YELLOW" "$RED" "$BLUE" "$YELLOW"
+  click_selector 0 1                                             # yellow -> red
+  click_selector 1 1 && click_selector 1 3                       # red -> blue -> yellow
+  click_selector 2 1 && click_selector 2 3 && click_selector 2 2 # blue -> yellow -> red -> blue
+  click_selector 3 3                                             # yellow -> red
+  GUESS=("$RED" "$YELLOW" "$BLUE" "$RED")
+  check_selectors "${GUESS[@]}"
+}
+
+# check_main_window_blocked: while a modal window is up, a click on the main window's first
+# selector changes nothing.
+check_main_window_blocked() {
+  local before
+  shot || die "no screenshot"
+  before=$(rgb "$SHOT" $(selector_xy 0))
+  click_at $(selector_xy 0)
+  sleep 1
+  shot || die "no screenshot"
+  near "$(rgb "$SHOT" $(selector_xy 0))" $before 4 ||
+    fail "a click on the main window changed selector 1 while the about window was up"
 }
 
 row_description() {
@@ -429,6 +514,24 @@ popup_has_two_items() {
     [ $((${run#*-} - ${run%-*})) -ge 4 ] && POPUP_RUNS+=("$((${run%-*} + 3))-$((${run#*-} + 3))")
   done
   [ "${#POPUP_RUNS[@]}" -eq 2 ]
+}
+
+# check_rules_opened PATH: "Règle du jeu" (menu bar item 1) hands the desktop the file URL of the
+# rules document at PATH.
+check_rules_opened() {
+  local want=$1 url decoded
+  click_menu_bar 1
+  if ! wait_for "$E2E_TIMEOUT" xdg_has_calls 1; then
+    fail "\"Règle du jeu\" handed nothing to the desktop (xdg-open) within ${E2E_TIMEOUT}s"
+    return 1
+  fi
+  url=$(sed -n 1p "$XDG_LOG")
+  decoded=$(url_decode "$url")
+  case "$decoded" in
+    file://*) [ "${decoded#file://}" -ef "$want" ] ||
+      fail "\"Règle du jeu\" opened \"$decoded\", not $want" ;;
+    *) fail "\"Règle du jeu\" opened \"$url\", not a file URL of $(basename "$want")" ;;
+  esac
 }
 
 # The text of a URL with its %XX escapes decoded.

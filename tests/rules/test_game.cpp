@@ -11,106 +11,107 @@ using namespace folvane;
 
 namespace {
 
-class FenetreEnregistreuse : public JeuFolvane {
+class RecordingWindow : public JeuFolvane {
 public:
-    std::vector<std::string> appels;
+    std::vector<std::string> calls;
 
 protected:
     void ViderHistorique() override {
         // The code must still be the old one: the history goes before the new code is drawn.
-        appels.push_back("vider " + std::string(CodeSecret.data()));
+        calls.push_back("vider " + std::string(CodeSecret.data()));
     }
-    void ColorierPion(int tag, CouleurRGB couleur) override {
-        appels.push_back("pion " + std::to_string(tag) + " " + std::to_string(couleur));
+    void ColorierPion(int tag, CouleurRGB colour) override {
+        calls.push_back("pion " + std::to_string(tag) + " " + std::to_string(colour));
     }
-    void AfficherMessage(std::string_view texte) override {
-        appels.push_back("message " + std::string(texte));
+    void AfficherMessage(std::string_view text) override {
+        calls.push_back("message " + std::string(text));
     }
 };
 
-std::string Pion(int tag, int couleur) {
+std::string SelectorCall(int tag, int colour) {
     return "pion " + std::to_string(tag) + " " +
-           std::to_string(Couleurs[static_cast<std::size_t>(couleur)]);
+           std::to_string(Couleurs[static_cast<std::size_t>(colour)]);
 }
 
 TEST(NewGame, EmptiesHistoryThenRecoloursSelectorsThenDraws) {
-    FenetreEnregistreuse jeu;
-    jeu.CodeSecret = {'1', '2', '1', '2', '\0'};
-    jeu.CouleurPion = {1, 1, 0, 2};
+    RecordingWindow game;
+    game.CodeSecret = {'1', '2', '1', '2', '\0'};
+    game.CouleurPion = {1, 1, 0, 2};
     folvane::srand(1);
-    jeu.InitialiserPartie();
-    const std::vector<std::string> attendu{"vider 1212", Pion(0, 0), Pion(1, 1), Pion(2, 2),
-                                           Pion(3, 0)};
-    EXPECT_EQ(jeu.appels, attendu);
-    EXPECT_EQ(jeu.CouleurPion, (std::array<int, 4>{0, 1, 2, 0}));
-    EXPECT_STREQ(jeu.CodeSecret.data(), "2110"); // the first code after srand(1)
+    game.InitialiserPartie();
+    const std::vector<std::string> expected{"vider 1212", SelectorCall(0, 0), SelectorCall(1, 1),
+                                            SelectorCall(2, 2), SelectorCall(3, 0)};
+    EXPECT_EQ(game.calls, expected);
+    EXPECT_EQ(game.CouleurPion, (std::array<int, 4>{0, 1, 2, 0}));
+    EXPECT_STREQ(game.CodeSecret.data(), "2110"); // the first code after srand(1)
 }
 
 TEST(NewGame, DoesNotReseed) {
-    FenetreEnregistreuse jeu;
+    RecordingWindow game;
     folvane::srand(1);
-    jeu.InitialiserPartie();
-    jeu.InitialiserPartie();
-    EXPECT_STREQ(jeu.CodeSecret.data(), "1200"); // the second code after srand(1)
+    game.InitialiserPartie();
+    game.InitialiserPartie();
+    EXPECT_STREQ(game.CodeSecret.data(), "1200"); // the second code after srand(1)
 }
 
 TEST(Selectors, ThreeClicksComeBackAndOthersStayPut) {
-    FenetreEnregistreuse jeu;
-    jeu.InitialiserPartie();
-    jeu.appels.clear();
+    RecordingWindow game;
+    game.InitialiserPartie();
+    game.calls.clear();
     for (int i = 0; i < 3; ++i) {
-        jeu.AvancerCouleur(2);
+        game.AvancerCouleur(2);
     }
-    EXPECT_EQ(jeu.CouleurPion, (std::array<int, 4>{0, 1, 2, 0}));
-    EXPECT_EQ(jeu.appels, (std::vector<std::string>{Pion(2, 0), Pion(2, 1), Pion(2, 2)}));
-    jeu.AvancerCouleur(1);
-    EXPECT_EQ(jeu.CouleurPion, (std::array<int, 4>{0, 2, 2, 0}));
+    EXPECT_EQ(game.CouleurPion, (std::array<int, 4>{0, 1, 2, 0}));
+    EXPECT_EQ(game.calls, (std::vector<std::string>{SelectorCall(2, 0), SelectorCall(2, 1),
+                                                    SelectorCall(2, 2)}));
+    game.AvancerCouleur(1);
+    EXPECT_EQ(game.CouleurPion, (std::array<int, 4>{0, 2, 2, 0}));
 }
 
 TEST(Selectors, TagOutsideTheFourIsIgnored) {
-    FenetreEnregistreuse jeu;
-    jeu.AvancerCouleur(4);
-    jeu.AvancerCouleur(-1);
-    EXPECT_TRUE(jeu.appels.empty());
-    EXPECT_EQ(jeu.CouleurPion, (std::array<int, 4>{0, 0, 0, 0}));
+    RecordingWindow game;
+    game.AvancerCouleur(4);
+    game.AvancerCouleur(-1);
+    EXPECT_TRUE(game.calls.empty());
+    EXPECT_EQ(game.CouleurPion, (std::array<int, 4>{0, 0, 0, 0}));
 }
 
-class Refus : public ::testing::TestWithParam<int> {};
+class Refusal : public ::testing::TestWithParam<int> {};
 
-TEST_P(Refus, FourOfAColourShowsTheMessageAndChangesNothing) {
-    FenetreEnregistreuse jeu;
+TEST_P(Refusal, FourOfAColourShowsTheMessageAndChangesNothing) {
+    RecordingWindow game;
     folvane::srand(7);
-    jeu.InitialiserPartie();
+    game.InitialiserPartie();
     const int c = GetParam();
-    jeu.CouleurPion = {c, c, c, c};
-    const auto code = jeu.CodeSecret;
-    jeu.appels.clear();
-    EXPECT_EQ(jeu.EvaluerEssai(), std::nullopt);
-    EXPECT_EQ(jeu.appels,
+    game.CouleurPion = {c, c, c, c};
+    const auto code = game.CodeSecret;
+    game.calls.clear();
+    EXPECT_EQ(game.EvaluerEssai(), std::nullopt);
+    EXPECT_EQ(game.calls,
               (std::vector<std::string>{
                   "message Saisie non valide, pas plus de 3 pions d'une même couleur"}));
-    EXPECT_EQ(jeu.CodeSecret, code);
-    EXPECT_EQ(jeu.CouleurPion, (std::array<int, 4>{c, c, c, c}));
+    EXPECT_EQ(game.CodeSecret, code);
+    EXPECT_EQ(game.CouleurPion, (std::array<int, 4>{c, c, c, c}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, Refus, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Colours, Refusal, ::testing::Values(0, 1, 2));
 
 TEST(Evaluate, ThreeOfAColourIsPlayedAndAWinCanRepeat) {
-    FenetreEnregistreuse jeu;
-    jeu.CodeSecret = {'2', '2', '0', '2', '\0'};
-    jeu.CouleurPion = {2, 2, 0, 2};
-    EXPECT_EQ(jeu.EvaluerEssai(), "2202,gagné");
-    EXPECT_EQ(jeu.EvaluerEssai(), "2202,gagné");
-    jeu.CouleurPion = {2, 2, 2, 0};
-    EXPECT_EQ(jeu.EvaluerEssai(), "2220,6");
-    EXPECT_TRUE(jeu.appels.empty());
+    RecordingWindow game;
+    game.CodeSecret = {'2', '2', '0', '2', '\0'};
+    game.CouleurPion = {2, 2, 0, 2};
+    EXPECT_EQ(game.EvaluerEssai(), "2202,gagné");
+    EXPECT_EQ(game.EvaluerEssai(), "2202,gagné");
+    game.CouleurPion = {2, 2, 2, 0};
+    EXPECT_EQ(game.EvaluerEssai(), "2220,6");
+    EXPECT_TRUE(game.calls.empty());
 }
 
 TEST(Reveal, GivesTheSolutionRowAndKeepsTheCode) {
-    FenetreEnregistreuse jeu;
-    jeu.CodeSecret = {'2', '2', '0', '1', '\0'};
-    EXPECT_EQ(jeu.Solution(), "2201,solution");
-    EXPECT_STREQ(jeu.CodeSecret.data(), "2201");
+    RecordingWindow game;
+    game.CodeSecret = {'2', '2', '0', '1', '\0'};
+    EXPECT_EQ(game.Solution(), "2201,solution");
+    EXPECT_STREQ(game.CodeSecret.data(), "2201");
 }
 
 } // namespace

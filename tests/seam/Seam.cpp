@@ -1,48 +1,49 @@
-// What the window tests share on every back end: colours, pictures and the test program's start.
+// What the window tests share on every back end: colours, pictures, the message boxes seen, the
+// controls found from their native objects and the test program's start.
 #include "Seam.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-namespace fenetres {
+namespace seam {
 
-Couleur Affichee(vcl::TColor color) {
+Colour ColourOf(vcl::TColor color) {
     const vcl::Rgb rgb = vcl::ColorToRgb(color);
     return {rgb.r, rgb.g, rgb.b};
 }
 
-bool Proche(const Couleur& a, const Couleur& b, int tolerance) {
+bool Near(const Colour& a, const Colour& b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance;
 }
 
-std::string Nom(const Couleur& c) {
+std::string Hex(const Colour& c) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r & 0xFF, c.g & 0xFF, c.b & 0xFF);
     return text;
 }
 
-Couleur Image::Pixel(int x, int y) const {
-    if (!Contient(x, y)) {
+Colour Image::At(int x, int y) const {
+    if (!Contains(x, y)) {
         return {-1, -1, -1};
     }
-    const std::uint32_t p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(largeur) +
+    const std::uint32_t p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                                    static_cast<std::size_t>(x)];
     return {static_cast<int>((p >> 16) & 0xFFU), static_cast<int>((p >> 8) & 0xFFU),
             static_cast<int>(p & 0xFFU)};
 }
 
-Image Image::Partie(int x, int y, int w, int h) const {
+Image Image::Part(int x, int y, int w, int h) const {
     Image part;
-    part.largeur = w;
-    part.hauteur = h;
+    part.width = w;
+    part.height = h;
     part.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
     for (int row = 0; row < h; ++row) {
         for (int col = 0; col < w; ++col) {
-            if (Contient(x + col, y + row)) {
+            if (Contains(x + col, y + row)) {
                 part.pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) +
                             static_cast<std::size_t>(col)] =
-                    pixels[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(largeur) +
+                    pixels[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width) +
                            static_cast<std::size_t>(x + col)];
             }
         }
@@ -50,30 +51,46 @@ Image Image::Partie(int x, int y, int w, int h) const {
     return part;
 }
 
-void Veilleur::Vu(const Message& m) {
-    ++vus_;
+void MessageWatcher::Saw(const Message& m) {
+    ++seen_;
     if (notes_ != nullptr) {
         notes_->push_back(m);
     }
-    if (aChaque_) {
-        aChaque_(m);
+    if (onEach_) {
+        onEach_(m);
     }
 }
 
-std::vector<Message> MessagesPendant(const std::function<void()>& action,
-                                     const std::function<void(const Message&)>& aChaque) {
-    std::vector<Message> textes;
+std::vector<Message> MessagesDuring(const std::function<void()>& action,
+                                    const std::function<void(const Message&)>& onEach) {
+    std::vector<Message> texts;
     {
-        const Veilleur veilleur(&textes, aChaque, false);
+        const MessageWatcher watcher(&texts, onEach, false);
         action();
         // The errors the action raised are shown once it has returned.
-        Attendre(60);
+        ProcessEventsFor(60);
     }
-    return textes;
+    return texts;
 }
 
-Couleur Pixel(vcl::TForm* form, int x, int y) {
-    return Capture(form).Pixel(x, y);
+vcl::TWinControl* ControlWithHandle(const vcl::TForm* form, const void* handle) {
+    for (int i = 0; i < form->ControlCount(); ++i) {
+        auto* c = dynamic_cast<vcl::TWinControl*>(form->Controls(i));
+        if (c != nullptr && c->Handle() == handle) {
+            return c;
+        }
+    }
+    return nullptr;
 }
 
-} // namespace fenetres
+int WithApplication(int argc, char** argv, const std::function<int()>& body) {
+    vcl::TApplication application(argc, argv);
+    vcl::Application->Initialize();
+    return body();
+}
+
+Colour PixelAt(vcl::TForm* form, int x, int y) {
+    return Grab(form).At(x, y);
+}
+
+} // namespace seam

@@ -7,170 +7,156 @@
 
 #include <functional>
 
-using namespace fenetres;
+using namespace seam;
 using namespace vcl;
 
 namespace {
 
-const Couleur kDepart[] = {kJaune, kRouge, kBleu, kJaune};
-const Couleur kApres[] = {kRouge, kBleu, kJaune, kRouge}; // each one colour on
+const int kStart[] = {kYellow, kRed, kBlue, kYellow};
+const int kOneOn[] = {kRed, kBlue, kYellow, kRed}; // each one colour on
 
-Couleur Selecteur(int i) {
-    const int gauches[] = {35, 86, 136, 188};
-    return Pixel(Form1, gauches[i] + 19, 415 + 19);
-}
-
-std::vector<std::string>& Ouvertures() {
-    static std::vector<std::string> ouvertures;
-    return ouvertures;
-}
-
-class Clavier : public ::testing::Test {
+class Keyboard : public ::testing::Test {
 protected:
     void SetUp() override {
-        NouvellePartie(1); // the code after srand(1) is 2110
-        Ouvertures().clear();
-        SetOpener([](const std::string& cible, int /*show*/) {
-            Ouvertures().push_back(cible);
-            return true;
-        });
+        NewGame(1); // the code after srand(1) is 2110
     }
-    void TearDown() override { ResetOpener(); }
+    const RecordedOpenings opened_;
 };
 
-struct CasSelecteur {
-    const char* nom;
-    WORD touche;
-    int selecteur;
+struct SelectorKeyCase {
+    const char* name;
+    WORD key;
+    int selector;
 };
-void PrintTo(const CasSelecteur& c, std::ostream* os) {
-    *os << c.nom;
+void PrintTo(const SelectorKeyCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-class ToucheSelecteur : public Clavier, public ::testing::WithParamInterface<CasSelecteur> {};
+class SelectorKey : public Keyboard, public ::testing::WithParamInterface<SelectorKeyCase> {};
 
-TEST_P(ToucheSelecteur, AdvancesItsSelectorOnly) {
-    const CasSelecteur& c = GetParam();
-    Touche(Form1, c.touche);
+TEST_P(SelectorKey, AdvancesItsSelectorOnly) {
+    const SelectorKeyCase& c = GetParam();
+    PressKey(Form1, c.key);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(Selecteur(i), i == c.selecteur ? kApres[i] : kDepart[i]) << "selector " << i;
+        EXPECT_EQ(ShownColour(i), PegColour(i == c.selector ? kOneOn[i] : kStart[i]))
+            << "selector " << i;
     }
     // Three presses come back round, as three clicks do.
-    Touche(Form1, c.touche);
-    Touche(Form1, c.touche);
-    EXPECT_EQ(Selecteur(c.selecteur), kDepart[c.selecteur]);
-    EXPECT_TRUE(Lignes().empty());
+    PressKey(Form1, c.key);
+    PressKey(Form1, c.key);
+    EXPECT_EQ(ShownColour(c.selector), PegColour(kStart[c.selector]));
+    EXPECT_TRUE(Rows().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ToucheSelecteur,
-                         ::testing::Values(CasSelecteur{"Row1", '1', 0},
-                                           CasSelecteur{"Row2", '2', 1},
-                                           CasSelecteur{"Row3", '3', 2},
-                                           CasSelecteur{"Row4", '4', 3},
-                                           CasSelecteur{"Keypad1", VK_NUMPAD0 + 1, 0},
-                                           CasSelecteur{"Keypad2", VK_NUMPAD0 + 2, 1},
-                                           CasSelecteur{"Keypad3", VK_NUMPAD0 + 3, 2},
-                                           CasSelecteur{"Keypad4", VK_NUMPAD0 + 4, 3}),
-                         [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Keys, SelectorKey,
+                         ::testing::Values(SelectorKeyCase{"Row1", '1', 0},
+                                           SelectorKeyCase{"Row2", '2', 1},
+                                           SelectorKeyCase{"Row3", '3', 2},
+                                           SelectorKeyCase{"Row4", '4', 3},
+                                           SelectorKeyCase{"Keypad1", VK_NUMPAD0 + 1, 0},
+                                           SelectorKeyCase{"Keypad2", VK_NUMPAD0 + 2, 1},
+                                           SelectorKeyCase{"Keypad3", VK_NUMPAD0 + 3, 2},
+                                           SelectorKeyCase{"Keypad4", VK_NUMPAD0 + 4, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Clavier, EnterValidatesWithThePress) {
-    std::vector<int> hauts;
+TEST_F(Keyboard, EnterValidatesWithThePress) {
+    std::vector<bool> pressed;
     {
-        Peintures peintures(Form1, TRect{239, 414, 301, 454},
-                            [&hauts] { hauts.push_back(Form1->Image3->Top()); });
-        Touche(Form1, VK_RETURN);
+        PaintCounter paints(Form1, ValidateArea(),
+                            [&pressed] { pressed.push_back(ValidatePressed()); });
+        PressKey(Form1, VK_RETURN);
     }
-    EXPECT_EQ(Lignes(), (std::vector<std::string>{"0120,5"}));
-    ASSERT_FALSE(hauts.empty());
-    EXPECT_EQ(hauts.front(), 418) << "the button was not shown pressed";
-    EXPECT_EQ(Form1->Image3->Top(), 416);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"0120,5"}));
+    ASSERT_FALSE(pressed.empty());
+    EXPECT_TRUE(pressed.front()) << "the button was not shown pressed";
+    EXPECT_TRUE(ValidateAtRest());
 }
 
-TEST_F(Clavier, TheOtherCommandsHaveTheirKeys) {
-    Touche(Form1, 'S');
-    EXPECT_EQ(Lignes(), (std::vector<std::string>{"2110,solution"}));
-    for (const WORD nouvelle : {WORD{'N'}, VK_F2}) {
-        Touche(Form1, '1');
-        Touche(Form1, 'S');
-        Touche(Form1, nouvelle);
-        EXPECT_TRUE(Lignes().empty()) << "key " << nouvelle;
-        EXPECT_EQ(Selecteur(0), kJaune) << "key " << nouvelle;
+TEST_F(Keyboard, TheOtherCommandsHaveTheirKeys) {
+    PressKey(Form1, 'S');
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"2110,solution"}));
+    for (const WORD newGameKey : {WORD{'N'}, VK_F2}) {
+        PressKey(Form1, '1');
+        PressKey(Form1, 'S');
+        PressKey(Form1, newGameKey);
+        EXPECT_TRUE(Rows().empty()) << "key " << newGameKey;
+        EXPECT_EQ(ShownColour(0), PegColour(kYellow)) << "key " << newGameKey;
     }
-    Touche(Form1, 'M');
-    Touche(Form1, VK_F1);
-    ASSERT_EQ(Ouvertures().size(), 2U);
-    EXPECT_EQ(Ouvertures()[0], "mailto:vorn.games@example.org?subject=FOLVANE");
-    EXPECT_NE(Ouvertures()[1].find("FOLVANE - Règle du jeu.pdf"), std::string::npos)
-        << Ouvertures()[1];
+    PressKey(Form1, 'M');
+    PressKey(Form1, VK_F1);
+    const std::vector<std::string> opened = opened_.Targets();
+    ASSERT_EQ(opened.size(), 2U);
+    EXPECT_EQ(opened[0], kVornGamesMail);
+    EXPECT_NE(opened[1].find(RulesName()), std::string::npos) << opened[1];
 }
 
-TEST_F(Clavier, KeysHeldWithCtrlOrAltAreNotTheGames) {
-    Touche(Form1, '1', ssCtrl);
-    Touche(Form1, 'S', ssCtrl);
-    Touche(Form1, VK_RETURN, ssAlt);
-    EXPECT_EQ(Selecteur(0), kJaune);
-    EXPECT_TRUE(Lignes().empty());
+TEST_F(Keyboard, KeysHeldWithCtrlOrAltAreNotTheGames) {
+    PressKey(Form1, '1', ssCtrl);
+    PressKey(Form1, 'S', ssCtrl);
+    PressKey(Form1, VK_RETURN, ssAlt);
+    EXPECT_EQ(ShownColour(0), PegColour(kYellow));
+    EXPECT_TRUE(Rows().empty());
 }
 
-TEST_F(Clavier, TheListKeepsItsArrows) {
-    Touche(Form1, 'S');
-    Touche(Form1, 'S');
+TEST_F(Keyboard, TheListKeepsItsArrows) {
+    PressKey(Form1, 'S');
+    PressKey(Form1, 'S');
     Form1->ListBox1->SetFocus();
-    Touche(Form1, VK_DOWN);
-    Touche(Form1, VK_DOWN);
+    PressKey(Form1, VK_DOWN);
+    PressKey(Form1, VK_DOWN);
     EXPECT_EQ(Form1->ListBox1->ItemIndex(), 1);
-    Touche(Form1, VK_UP);
+    PressKey(Form1, VK_UP);
     EXPECT_EQ(Form1->ListBox1->ItemIndex(), 0);
-    EXPECT_EQ(Lignes().size(), 2U);
+    EXPECT_EQ(Rows().size(), 2U);
 }
 
-// The about window opened with P; `fermer` is what the player does once it is up. Whatever
+// The about window opened with P; `close` is what the player does once it is up. Whatever
 // happens, it is closed within a few seconds, so that a key that fails does not hold the run.
-struct Visite {
-    bool vue = false;
-    bool fermeeParLaTouche = false;
+struct Visit {
+    bool shown = false;
+    bool closedByTheKey = false;
 };
-Visite APropos(const std::function<void()>& fermer) {
-    Visite visite;
-    Apres(50, [&visite, fermer] {
-        visite.vue = Form_a_propos->Visible();
-        fermer();
-        visite.fermeeParLaTouche = Form_a_propos->ModalResult() == mrCancel;
+Visit AboutWindow(const std::function<void()>& close) {
+    Visit visit;
+    seam::After(50, [&visit, close] {
+        visit.shown = Form_a_propos->Visible();
+        close();
+        visit.closedByTheKey = Form_a_propos->ModalResult() == mrCancel;
     });
-    Apres(5000, [] {
+    seam::After(5000, [] {
         if (Form_a_propos->Visible()) {
             Form_a_propos->ModalResult = mrCancel;
         }
     });
-    Touche(Form1, 'P');
-    Traiter();
-    return visite;
+    PressKey(Form1, 'P');
+    ProcessEvents();
+    return visit;
 }
 
-TEST_F(Clavier, TheAboutWindowOpensWithPAndClosesWithEscapeEnterOrSpace) {
-    struct Cas {
-        const char* nom;
-        std::function<void()> fermer;
+TEST_F(Keyboard, TheAboutWindowOpensWithPAndClosesWithEscapeEnterOrSpace) {
+    struct Case {
+        const char* name;
+        std::function<void()> close;
     };
-    const Cas cas[] = {
-        {"Escape", [] { Touche(Form_a_propos, VK_ESCAPE); }},
-        {"Enter", [] { Touche(Form_a_propos, VK_RETURN); }},
+    const Case cases[] = {
+        {"Escape", [] { PressKey(Form_a_propos, VK_ESCAPE); }},
+        {"Enter", [] { PressKey(Form_a_propos, VK_RETURN); }},
         {"Space on Fermer",
          [] {
              // To "Fermer", which has the focus in the window.
-             Touche(Form_a_propos, VK_SPACE);
+             PressKey(Form_a_propos, VK_SPACE);
          }},
     };
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(c.nom);
-        const Visite visite = APropos(c.fermer);
-        EXPECT_TRUE(visite.vue);
-        EXPECT_TRUE(visite.fermeeParLaTouche);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Visit visit = AboutWindow(c.close);
+        EXPECT_TRUE(visit.shown);
+        EXPECT_TRUE(visit.closedByTheKey);
         EXPECT_FALSE(Form_a_propos->Visible());
     }
     // The main window takes its keys again.
-    Touche(Form1, '1');
-    EXPECT_EQ(Selecteur(0), kRouge);
+    PressKey(Form1, '1');
+    EXPECT_EQ(ShownColour(0), PegColour(kRed));
 }
 
 } // namespace

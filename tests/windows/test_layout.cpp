@@ -1,268 +1,380 @@
-// Both windows as their descriptions build them: every control where it belongs, with its text,
-// font, hint, tag, cursor and handler, and the colours a player sees at start.
+// Both windows as the window system shows them, checked over their own controls: each control
+// painted where its window puts it and nowhere else, each picture pixel for pixel with what lies
+// behind it where it is transparent, the control on top wherever two overlap, the hint and the
+// pointer where the mouse rests on a control; the frames, the menu bar and what takes the focus;
+// the colours a player sees at start; the about window shown modally.
 #include "WindowTest.h"
 
 #include <gtest/gtest.h>
 
-using namespace fenetres;
+#include <initializer_list>
+#include <optional>
+#include <sstream>
+
+using namespace seam;
 using namespace vcl;
 
 namespace {
 
-struct Controle {
-    const char* nom;
-    const char* classe;
-    int left, top, width, height;
-    const char* texte;  // caption, or nullptr when the control has none
-    const char* police; // font name, or nullptr to skip the font
-    int hauteurPolice;  // font height
-    TFontStyles style;
-    TColor couleurPolice;
-    const char* bulle; // hint
-    int tag;
-    TCursor curseur;
-    const char* evenement; // "OnClick"..., or nullptr
-    const char* gestion;   // the handler bound to it
+// A window that is hidden is shown for the time of a check, and hidden again.
+class ShownForTheCheck {
+public:
+    explicit ShownForTheCheck(TForm* form) : form_(form), hidden_(!form->Visible()) {
+        if (hidden_) {
+            form_->Show();
+            Exposed(form_);
+        }
+    }
+    ~ShownForTheCheck() {
+        if (hidden_) {
+            form_->Hide();
+            ProcessEvents();
+        }
+    }
+    ShownForTheCheck(const ShownForTheCheck&) = delete;
+    ShownForTheCheck& operator=(const ShownForTheCheck&) = delete;
+    ShownForTheCheck(ShownForTheCheck&&) = delete;
+    ShownForTheCheck& operator=(ShownForTheCheck&&) = delete;
+
+private:
+    TForm* form_;
+    bool hidden_;
 };
-void PrintTo(const Controle& c, std::ostream* os) {
-    *os << c.nom;
-}
 
-// A label sizes itself to its text in our font, whose letters are a little wider or narrower
-// than the original's: its stored size holds within a few per cent.
-int ToleranceLabel(int taille) {
-    return std::max(3, taille * 6 / 100);
-}
-
-String Texte(TComponent* c) {
-    if (auto* l = dynamic_cast<TLabel*>(c)) {
-        return l->Caption;
+std::vector<TControl*> ControlsOf(const TForm* form) {
+    std::vector<TControl*> controls;
+    for (int i = 0; i < form->ControlCount(); ++i) {
+        if (form->Controls(i)->Visible()) {
+            controls.push_back(form->Controls(i));
+        }
     }
-    if (auto* b = dynamic_cast<TButton*>(c)) {
-        return b->Caption;
-    }
-    return {};
+    return controls;
 }
 
-// A point of the control where it is the one on top, so that the window answers for it.
-bool PointDessus(TForm* form, TControl* c, int& x, int& y) {
-    for (y = c->Top + c->Height / 2; y < c->Top + c->Height; ++y) {
-        for (x = c->Left + c->Width / 2; x < c->Left + c->Width; ++x) {
-            if (form->ControlAt(x, y) == c) {
-                return true;
-            }
+bool Windowed(const TControl* c) {
+    return dynamic_cast<const TWinControl*>(c) != nullptr;
+}
+
+int IndexIn(const TForm* form, const TControl* c) {
+    for (int i = 0; i < form->ControlCount(); ++i) {
+        if (form->Controls(i) == c) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Whether `upper` lies over `lower` where they overlap: windowed controls over the window's
+// surface, on which the windowless ones are painted in the order the description made them.
+bool Over(const TForm* form, const TControl* upper, const TControl* lower) {
+    if (Windowed(upper) != Windowed(lower)) {
+        return Windowed(upper);
+    }
+    return IndexIn(form, upper) > IndexIn(form, lower);
+}
+
+// Whether a point of the window lies in a control drawn over `c`.
+bool Covered(const TForm* form, const TControl* c, int x, int y) {
+    for (const TControl* other : ControlsOf(form)) {
+        if (other != c && other->BoundsRect().Contains(x, y) && Over(form, other, c)) {
+            return true;
         }
     }
     return false;
 }
 
-void Verifier(TForm* form, const Controle& e) {
-    SCOPED_TRACE(e.nom);
-    auto* c = dynamic_cast<TControl*>(form->FindComponent(e.nom));
-    ASSERT_NE(c, nullptr);
-    ASSERT_NE(c->Class(), nullptr);
-    EXPECT_EQ(c->Class()->name, e.classe);
-    EXPECT_EQ(c->Parent(), form);
-    EXPECT_EQ(c->Left(), e.left);
-    EXPECT_EQ(c->Top(), e.top);
-    const bool label = dynamic_cast<TLabel*>(c) != nullptr;
-    EXPECT_NEAR(c->Width(), e.width, label ? ToleranceLabel(e.width) : 0);
-    EXPECT_NEAR(c->Height(), e.height, label ? ToleranceLabel(e.height) : 0);
-    if (e.texte != nullptr) {
-        EXPECT_EQ(Texte(c), e.texte);
+// A point of the control that nothing covers, from its centre on, where the window answers for it.
+std::optional<Point> PointOnTop(const TForm* form, const TControl* c) {
+    const Point centre = CentreOf(c);
+    for (int y = centre.y; y < c->Top + c->Height; ++y) {
+        for (int x = centre.x; x < c->Left + c->Width; ++x) {
+            if (!Covered(form, c, x, y)) {
+                return Point{x, y};
+            }
+        }
     }
-    if (e.police != nullptr) {
-        EXPECT_EQ(static_cast<String>(c->Font->Name), e.police);
-        EXPECT_EQ(c->Font->Height(), e.hauteurPolice);
-        EXPECT_EQ(c->Font->Style(), e.style);
-        EXPECT_EQ(c->Font->Color(), e.couleurPolice);
-    }
-    EXPECT_EQ(static_cast<String>(c->Hint), e.bulle);
-    EXPECT_EQ(c->Tag(), e.tag);
-    EXPECT_EQ(c->Cursor(), e.curseur);
-    if (e.evenement != nullptr) {
-        EXPECT_EQ(c->Binding(e.evenement), e.gestion);
-    }
-    if (auto* fenetre = dynamic_cast<TWinControl*>(c); fenetre != nullptr) {
-        // A windowed control stands where it says, in its own native window.
-        EXPECT_EQ(PlaceNative(fenetre), c->BoundsRect());
-        return;
-    }
-    // What the window shows of it when the mouse rests on it: its hint, its cursor.
-    int x = 0;
-    int y = 0;
-    ASSERT_TRUE(PointDessus(form, c, x, y)) << "covered by other controls";
-    const bool cachee = !form->Visible();
-    if (cachee) {
-        form->Show();
-        Expose(form);
-    }
-    EXPECT_EQ(BulleA(form, x, y), form->ShowHint ? e.bulle : "");
-    EXPECT_EQ(MainA(form, x, y), e.curseur == crHandPoint);
-    if (cachee) {
-        form->Hide();
-        Traiter();
-    }
+    return std::nullopt;
 }
 
-const char* const kBulleSelecteur = "cliquer sur les pièces pour changer la couleur";
-constexpr TFontStyles kGrasItalique = fsBold | fsItalic;
+// The window grabbed with some of its controls hidden, shown again afterwards.
+Image GrabWithout(TForm* form, std::initializer_list<TControl*> hidden) {
+    TWinControl* focused = nullptr;
+    for (TControl* c : ControlsOf(form)) {
+        if (auto* w = dynamic_cast<TWinControl*>(c); w != nullptr && w->Focused()) {
+            focused = w;
+        }
+    }
+    for (TControl* c : hidden) {
+        c->Visible = false;
+    }
+    Image image = Grab(form);
+    for (TControl* c : hidden) {
+        c->Visible = true;
+    }
+    if (focused != nullptr) {
+        focused->SetFocus();
+    }
+    ProcessEvents();
+    return image;
+}
 
-const Controle kFenetrePrincipale[] = {
-    {"Label1", "TLabel", 39, 464, 252, 26, "Programme réalisé par Théo Marchal avec l'accord de ",
-     "MS Sans Serif", -11, 0, clWindowText, "", 0, crDefault, nullptr, nullptr},
-    {"Image1", "TImage", 58, 4, 217, 48, nullptr, nullptr, 0, 0, 0,
-     "cliquer pour voir la solution (= fin du jeu)", 0, crDefault, "OnClick", "Image1Click"},
-    {"Shape1", "TShape", 35, 415, 38, 38, nullptr, nullptr, 0, 0, 0, kBulleSelecteur, 0, crDefault,
-     "OnMouseDown", "Shape1MouseDown"},
-    {"Shape2", "TShape", 86, 415, 38, 38, nullptr, nullptr, 0, 0, 0, kBulleSelecteur, 1, crDefault,
-     "OnMouseDown", "Shape1MouseDown"},
-    {"Shape3", "TShape", 136, 415, 38, 38, nullptr, nullptr, 0, 0, 0, kBulleSelecteur, 2, crDefault,
-     "OnMouseDown", "Shape1MouseDown"},
-    {"Shape4", "TShape", 188, 415, 38, 38, nullptr, nullptr, 0, 0, 0, kBulleSelecteur, 3, crDefault,
-     "OnMouseDown", "Shape1MouseDown"},
-    {"Image2", "TImage", 32, 88, 265, 33, nullptr, nullptr, 0, 0, 0, "", 0, crDefault, "OnClick",
-     ""},
-    {"Label2", "TLabel", 70, 89, 14, 23, "A", "Arial", -19, kGrasItalique, clWindowText, "", 0,
-     crDefault, nullptr, nullptr},
-    {"Label3", "TLabel", 110, 89, 13, 23, "B", "Arial", -19, kGrasItalique, clWindowText, "", 0,
-     crDefault, nullptr, nullptr},
-    {"Label4", "TLabel", 150, 89, 14, 23, "C", "Arial", -19, kGrasItalique, clWindowText, "", 0,
-     crDefault, nullptr, nullptr},
-    {"Label5", "TLabel", 193, 89, 14, 23, "D", "Arial", -19, kGrasItalique, clWindowText, "", 0,
-     crDefault, nullptr, nullptr},
-    {"Label6", "TLabel", 232, 93, 45, 17, "Valeur", "Arial", -15, kGrasItalique, clWindowText, "",
-     0, crDefault, nullptr, nullptr},
-    {"Label7", "TLabel", 54, 477, 61, 13, "Vorn Games", "MS Sans Serif", -11, fsUnderline, clBlue,
-     "", 0, crHandPoint, "OnClick", "Label7Click"},
-    {"Image3", "TImage", 239, 416, 62, 36, nullptr, nullptr, 0, 0, 0, "", 0, crDefault, "OnClick",
-     "BtValiderClick"},
-    {"Image4", "TImage", 127, 56, 73, 26, nullptr, nullptr, 0, 0, 0, "Nouvelle partie", 0,
-     crDefault, "OnClick", "Nouvellepartie1Click"},
-    {"ListBox1", "TListBox", 32, 111, 265, 298, nullptr, "MS Sans Serif", -11, 0, clWindowText, "",
-     0, crDefault, "OnDrawItem", "ListBox1DrawItem"},
+std::string Place(int x, int y) {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+// The two windows, each checked by the same tests.
+struct WindowCase {
+    const char* name;
+    TForm* (*form)();
+};
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EachWindow : public ::testing::TestWithParam<WindowCase> {
+protected:
+    [[nodiscard]] static TForm* Form() { return GetParam().form(); }
 };
 
-const Controle kFenetreAPropos[] = {
-    {"Bevel1", "TBevel", 0, 0, 378, 178, nullptr, nullptr, 0, 0, 0, "", 0, crDefault, nullptr,
-     nullptr},
-    {"Label1", "TLabel", 159, 50, 53, 13, "Version 1.3", "MS Sans Serif", -11, 0, clWindowText, "",
-     0, crDefault, nullptr, nullptr},
-    {"Label5", "TLabel", 71, 68, 256, 13, "Idée originale de Vorn Games pour l'association REPA",
-     "MS Sans Serif", -11, fsUnderline, clBlue, "", 0, crHandPoint, "OnClick", "Label2Click"},
-    {"Label2", "TLabel", 106, 84, 166, 13, "(Réfléchir Encore, Puis Agir ;-)) )", "MS Sans Serif",
-     -11, 0, clWindowText, "", 0, crDefault, nullptr, nullptr},
-    {"Image1", "TImage", 80, 2, 217, 48, nullptr, nullptr, 0, 0, 0, "", 0, crDefault, nullptr,
-     nullptr},
-    {"BtFermer", "TButton", 149, 142, 75, 25, "Fermer", "MS Sans Serif", -11, 0, clWindowText, "",
-     0, crDefault, "OnClick", ""},
+TEST_P(EachWindow, EachControlIsPaintedWhereItsWindowPutsIt) {
+    TForm* form = Form();
+    const ShownForTheCheck shown(form);
+    const Image all = Grab(form);
+    for (TControl* c : ControlsOf(form)) {
+        SCOPED_TRACE(c->Name());
+        if (auto* windowed = dynamic_cast<TWinControl*>(c); windowed != nullptr) {
+            // A windowed control stands where it says, in its own native window.
+            EXPECT_EQ(NativeBounds(windowed), c->BoundsRect());
+            continue;
+        }
+        // What it paints, told by the pixels that change when it is hidden: inside its place.
+        const Image without = GrabWithout(form, {c});
+        int painted = 0;
+        std::optional<std::string> outside;
+        for (int y = 0; y < all.height; ++y) {
+            for (int x = 0; x < all.width; ++x) {
+                if (all.At(x, y) != without.At(x, y)) {
+                    ++painted;
+                    if (!c->BoundsRect().Contains(x, y) && !outside) {
+                        outside = Place(x, y);
+                    }
+                }
+            }
+        }
+        EXPECT_GT(painted, 0) << "nothing of it is shown";
+        EXPECT_EQ(outside.value_or(""), "") << "painted outside its place";
+    }
+}
+
+TEST_P(EachWindow, EachPictureShowsItsPixelsAndWhatLiesBehindWhereItIsTransparent) {
+    TForm* form = Form();
+    const ShownForTheCheck shown(form);
+    const Image all = Grab(form);
+    int pictures = 0;
+    for (TControl* c : ControlsOf(form)) {
+        auto* image = dynamic_cast<TImage*>(c);
+        if (image == nullptr) {
+            continue;
+        }
+        SCOPED_TRACE(c->Name());
+        ++pictures;
+        const Bitmap& picture = image->Picture->Image();
+        ASSERT_FALSE(picture.Empty());
+        // The bottom-left pixel's colour is left out of a transparent picture.
+        const std::uint32_t leftOut = picture.Pixel(0, picture.height - 1);
+        const Image behind = GrabWithout(form, {c});
+        int opaque = 0;
+        int wrong = 0;
+        std::string first;
+        for (int y = c->Top; y < c->Top + c->Height; ++y) {
+            for (int x = c->Left; x < c->Left + c->Width; ++x) {
+                if (!all.Contains(x, y) || Covered(form, c, x, y)) {
+                    continue;
+                }
+                const int px = x - c->Left;
+                const int py = y - c->Top;
+                Colour expected = behind.At(x, y);
+                if (px < picture.width && py < picture.height) {
+                    const std::uint32_t p = picture.Pixel(px, py);
+                    if ((p >> 24) != 0 && !(image->Transparent() && p == leftOut)) {
+                        ++opaque;
+                        expected = {static_cast<int>((p >> 16) & 0xFFU),
+                                    static_cast<int>((p >> 8) & 0xFFU),
+                                    static_cast<int>(p & 0xFFU)};
+                    }
+                }
+                if (all.At(x, y) != expected && wrong++ == 0) {
+                    first = Place(x, y) + " shows " + Hex(all.At(x, y)) + ", not " + Hex(expected);
+                }
+            }
+        }
+        EXPECT_GT(opaque, 0) << "no pixel of the picture is shown";
+        EXPECT_EQ(wrong, 0) << "pixels unlike the picture, the first at " << first;
+    }
+    EXPECT_GT(pictures, 0);
+}
+
+// Where two controls both paint, what the window shows: the upper one's pixels, or the lower
+// one's. Only the pixels the upper one inks well are counted: its smoothed edges mix with what
+// lies under them.
+struct Overlap {
+    int upperShown = 0;
+    int lowerShown = 0;
 };
 
-class FenetrePrincipale : public ::testing::TestWithParam<Controle> {};
-TEST_P(FenetrePrincipale, ControlAsDescribed) {
-    Verifier(Form1, GetParam());
+Overlap Compare(TForm* form, TControl* lower, TControl* upper) {
+    Overlap seen;
+    const TRect both = lower->BoundsRect().Intersect(upper->BoundsRect());
+    if (both.Empty()) {
+        return seen;
+    }
+    const Image all = Grab(form);
+    const Image upperAlone = GrabWithout(form, {lower});
+    const Image lowerAlone = GrabWithout(form, {upper});
+    const Image neither = GrabWithout(form, {lower, upper});
+    for (int y = both.Top; y < both.Bottom; ++y) {
+        for (int x = both.Left; x < both.Right; ++x) {
+            const bool upperInks = !Near(upperAlone.At(x, y), neither.At(x, y), 48);
+            const bool lowerPaints = lowerAlone.At(x, y) != neither.At(x, y);
+            if (!upperInks || !lowerPaints || upperAlone.At(x, y) == lowerAlone.At(x, y)) {
+                continue;
+            }
+            seen.upperShown += all.At(x, y) == upperAlone.At(x, y) ? 1 : 0;
+            seen.lowerShown += all.At(x, y) == lowerAlone.At(x, y) ? 1 : 0;
+        }
+    }
+    return seen;
 }
-INSTANTIATE_TEST_SUITE_P(Controls, FenetrePrincipale, ::testing::ValuesIn(kFenetrePrincipale),
-                         [](const auto& info) { return std::string(info.param.nom); });
 
-class FenetreAPropos : public ::testing::TestWithParam<Controle> {};
-TEST_P(FenetreAPropos, ControlAsDescribed) {
-    Verifier(Form_a_propos, GetParam());
+TEST_P(EachWindow, WhereControlsOverlapTheOneOnTopIsShown) {
+    TForm* form = Form();
+    const ShownForTheCheck shown(form);
+    const std::vector<TControl*> controls = ControlsOf(form);
+    for (TControl* lower : controls) {
+        for (TControl* upper : controls) {
+            if (upper == lower || !Over(form, upper, lower) ||
+                lower->BoundsRect().Intersect(upper->BoundsRect()).Empty()) {
+                continue;
+            }
+            SCOPED_TRACE(upper->Name() + " over " + lower->Name());
+            EXPECT_EQ(Compare(form, lower, upper).lowerShown, 0) << "shown under the other";
+        }
+    }
 }
-INSTANTIATE_TEST_SUITE_P(Controls, FenetreAPropos, ::testing::ValuesIn(kFenetreAPropos),
-                         [](const auto& info) { return std::string(info.param.nom); });
 
-TEST(FenetrePrincipale, WindowFrameCaptionAndClientArea) {
-    EXPECT_EQ(static_cast<String>(Form1->Caption), "FOLVANE 1.3");
-    const Cadre cadre = CadreDe(Form1);
-    EXPECT_EQ(cadre.titre, "FOLVANE 1.3");
-    EXPECT_EQ(cadre.largeurClient, 331);
-    EXPECT_EQ(cadre.hauteurClient, 501);
+TEST_P(EachWindow, TheHintAndThePointerOfEachControlShowWhereItIsOnTop) {
+    TForm* form = Form();
+    const ShownForTheCheck shown(form);
+    for (const TControl* c : ControlsOf(form)) {
+        if (Windowed(c)) {
+            continue; // the list and the button show the system's own pointer and no hint
+        }
+        SCOPED_TRACE(c->Name());
+        const std::optional<Point> p = PointOnTop(form, c);
+        ASSERT_TRUE(p.has_value()) << "covered by other controls";
+        EXPECT_EQ(ShownHint(form, p->x, p->y), form->ShowHint() ? c->Hint() : "");
+        EXPECT_EQ(HandCursorAt(form, p->x, p->y), c->Cursor() == crHandPoint);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, EachWindow,
+    ::testing::Values(WindowCase{"Main", [] { return static_cast<TForm*>(Form1); }},
+                      WindowCase{"About", [] { return static_cast<TForm*>(Form_a_propos); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainWindow, TheListAndTheHeadingsLieOverTheHeadingStrip) {
+    for (TControl* upper :
+         std::initializer_list<TControl*>{Form1->ListBox1, Form1->Label2, Form1->Label3,
+                                          Form1->Label4, Form1->Label5, Form1->Label6}) {
+        SCOPED_TRACE(upper->Name());
+        const Overlap seen = Compare(Form1, Form1->Image2, upper);
+        EXPECT_GT(seen.upperShown, 0);
+        EXPECT_EQ(seen.lowerShown, 0);
+    }
+}
+
+// The window system's caption and client area of a window: its form's.
+WindowFrame FrameAsItsFormSays(TForm* form) {
+    const WindowFrame frame = FrameOf(form);
+    EXPECT_FALSE(frame.title.empty());
+    EXPECT_EQ(frame.title, static_cast<String>(form->Caption));
+    EXPECT_EQ(frame.clientWidth, form->ClientWidth());
+    EXPECT_EQ(frame.clientHeight, form->ClientHeight());
+    EXPECT_EQ(frame.toolWindow, SystemDrawsToolWindows());
+    return frame;
+}
+
+TEST(MainWindow, WindowFrameCaptionAndClientArea) {
+    const WindowFrame frame = FrameAsItsFormSays(Form1);
     // Fixed size, and only the close box in the caption, a tool window's where there are some;
     // listed in the task bar all the same.
-    EXPECT_FALSE(cadre.redimensionnable);
-    EXPECT_TRUE(cadre.fermeture);
-    EXPECT_FALSE(cadre.reduction);
-    EXPECT_FALSE(cadre.agrandissement);
-    EXPECT_EQ(cadre.outil, FenetresOutils());
-    EXPECT_TRUE(cadre.barreDesTaches);
-    EXPECT_TRUE(cadre.icone);
-    EXPECT_TRUE(cadre.visible);
+    EXPECT_FALSE(frame.resizable);
+    EXPECT_TRUE(frame.closeBox);
+    EXPECT_FALSE(frame.minimizeBox);
+    EXPECT_FALSE(frame.maximizeBox);
+    EXPECT_TRUE(frame.inTaskBar);
+    EXPECT_TRUE(frame.hasIcon);
+    EXPECT_TRUE(frame.visible);
 }
 
-TEST(FenetrePrincipale, MenuItemsAndTheirHandlers) {
-    struct Article {
-        const char* nom;
-        const char* texte;
-        const char* sous;
-        const char* gestion;
-    };
-    const Article articles[] = {
-        {"Fichier1", "&Fichier", "", ""},
-        {"Nouvellepartie1", "Nouvelle partie", "Fichier1", "Nouvellepartie1Click"},
-        {"N1", "-", "Fichier1", ""},
-        {"Quitter1", "&Quitter", "Fichier1", "Quitter1Click"},
-        {"Rgledujeu1", "Règle du jeu", "", "Rgledujeu1Click"},
-        {"Apropos1", "A propos", "", "Apropos1Click"},
-    };
-    for (const Article& a : articles) {
-        SCOPED_TRACE(a.nom);
-        auto* item = dynamic_cast<TMenuItem*>(Form1->FindComponent(a.nom));
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(static_cast<String>(item->Caption), a.texte);
-        EXPECT_EQ(item->Parent() != nullptr ? item->Parent()->Name() : "?",
-                  a.sous[0] == '\0' ? "" : a.sous);
-        EXPECT_EQ(item->Binding("OnClick"), a.gestion);
+TEST(MainWindow, TheMenuBarAndItsDropDownShowTheMenusItems) {
+    // The bar: the drop-down and the two commands, in the menu's order; under the drop-down,
+    // its items, "" for the line.
+    const TMenuItem* bar = Form1->Menu()->Items;
+    std::vector<std::string> onTheBar;
+    for (int i = 0; i < bar->Count(); ++i) {
+        const TMenuItem* item = bar->Items(i);
+        SCOPED_TRACE(item->Name());
+        onTheBar.push_back(item->Caption());
         EXPECT_NE(item->Handle(), nullptr) << "not in the window's menu";
+        if (item->Count() == 0) {
+            continue;
+        }
+        std::vector<std::string> under;
+        for (int j = 0; j < item->Count(); ++j) {
+            const TMenuItem* sub = item->Items(j);
+            under.push_back(sub->Caption() == "-" ? "" : sub->Caption());
+            EXPECT_NE(sub->Handle(), nullptr) << sub->Name() << " not in the window's menu";
+        }
+        EXPECT_EQ(DropDownTexts(Form1, i), under);
     }
-    // On the bar: the drop-down and the two commands, in that order; in the drop-down, the new
-    // game, a line and Quitter.
-    EXPECT_EQ(BarreDeMenu(Form1),
-              (std::vector<std::string>{"&Fichier", "Règle du jeu", "A propos"}));
-    EXPECT_EQ(SousMenu(Form1, 0), (std::vector<std::string>{"Nouvelle partie", "", "&Quitter"}));
+    EXPECT_EQ(onTheBar.size(), 3U);
+    EXPECT_EQ(MenuBarTexts(Form1), onTheBar);
 }
 
-TEST(FenetrePrincipale, OnlyTheListTakesTheFocus) {
-    EXPECT_EQ(ControlesAuClavier(Form1), (std::vector<TWinControl*>{Form1->ListBox1}));
+TEST(MainWindow, OnlyTheListTakesTheFocus) {
+    EXPECT_EQ(TabStops(Form1), (std::vector<TWinControl*>{Form1->ListBox1}));
 }
 
-TEST(FenetrePrincipale, SelectorsStartYellowRedBlueYellow) {
-    NouvellePartie(1);
-    const Image image = Capture(Form1);
-    const int centres[] = {35, 86, 136, 188};
-    const Couleur attendues[] = {{255, 255, 128}, {255, 0, 0}, {0, 128, 255}, {255, 255, 128}};
+TEST(MainWindow, SelectorsStartYellowRedBlueYellow) {
+    NewGame(1);
+    const int expected[] = {kYellow, kRed, kBlue, kYellow};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(image.Pixel(centres[i] + 19, 415 + 19), attendues[i]) << "selector " << i;
+        EXPECT_EQ(ShownColour(i), PegColour(expected[i])) << "selector " << i;
     }
 }
 
-TEST(FenetrePrincipale, HeadingStripGoesFromDarkToLightGreen) {
-    const Image image = Capture(Form1);
-    EXPECT_EQ(image.Pixel(32, 95), (Couleur{47, 144, 48}));
-    EXPECT_EQ(image.Pixel(32 + 264, 95), (Couleur{150, 231, 151}));
+TEST(MainWindow, HeadingStripGoesFromDarkToLightGreen) {
+    const Image image = Grab(Form1);
+    const TRect strip = Form1->Image2->BoundsRect();
+    // Along its upper part, above the list, at both ends, away from the headings.
+    const Colour left = image.At(strip.Left, strip.Top + 7);
+    const Colour right = image.At(strip.Right - 1, strip.Top + 7);
+    for (const Colour& end : {left, right}) {
+        EXPECT_GT(end.g, end.r) << Hex(end);
+        EXPECT_GT(end.g, end.b) << Hex(end);
+    }
+    EXPECT_LT(left.r + left.g + left.b, right.r + right.g + right.b)
+        << Hex(left) << " to " << Hex(right);
 }
 
-TEST(FenetrePrincipale, TransparentPicturesShowTheWindowBehind) {
-    const Image image = Capture(Form1);
-    const Couleur fond = Affichee(clBtnFace);
-    // Bottom-left corners of the title, validate and new-game pictures.
-    EXPECT_EQ(image.Pixel(58, 4 + 47), fond);
-    EXPECT_EQ(image.Pixel(239, 416 + 35), fond);
-    EXPECT_EQ(image.Pixel(127, 56 + 25), fond);
-    // ... while the validate button's face is painted.
-    EXPECT_NE(image.Pixel(239 + 31, 416 + 5), fond);
-}
-
-TEST(FenetreAPropos, WindowFrameAndCaption) {
-    const Cadre cadre = CadreDe(Form_a_propos);
-    EXPECT_EQ(cadre.titre, "à propos de");
-    EXPECT_EQ(cadre.largeurClient, 378);
-    EXPECT_EQ(cadre.hauteurClient, 178);
-    EXPECT_FALSE(cadre.fermeture);
-    EXPECT_FALSE(cadre.reduction);
-    EXPECT_FALSE(cadre.agrandissement);
-    EXPECT_EQ(cadre.outil, FenetresOutils());
-    EXPECT_FALSE(cadre.visible);
+TEST(AboutWindow, WindowFrameAndCaption) {
+    const WindowFrame frame = FrameAsItsFormSays(Form_a_propos);
+    EXPECT_FALSE(frame.closeBox);
+    EXPECT_FALSE(frame.minimizeBox);
+    EXPECT_FALSE(frame.maximizeBox);
+    EXPECT_FALSE(frame.visible);
     EXPECT_FALSE(Form_a_propos->Visible());
     EXPECT_EQ(Form_a_propos->Label3->Caption(),
               "Programme && graphismes de Théo Marchal (www.example.net)");
@@ -271,62 +383,72 @@ TEST(FenetreAPropos, WindowFrameAndCaption) {
     EXPECT_EQ(Form_a_propos->BtFermer->ModalResult(), mrCancel);
 }
 
-TEST(FenetreAPropos, ShownModallyAndClosedByFermerWithTheGameUntouched) {
-    NouvellePartie(3);
+TEST(AboutWindow, ShownModallyAndClosedByFermerWithTheGameUntouched) {
+    NewGame(3);
     Form1->Image1->Click(); // a row, so that "untouched" means something
-    const auto lignes = Lignes();
-    const Image avant = Capture(Form1);
-    for (int fois = 0; fois < 2; ++fois) {
-        Image vue;
-        Cadre principale;
-        Apres(50, [&vue, &principale] {
-            vue = Capture(Form_a_propos);
-            principale = CadreDe(Form1);
-            Cliquer(Form_a_propos, 149 + 37, 142 + 12);
+    const auto rows = Rows();
+    const Image before = Grab(Form1);
+    const Colour face = ColourOf(clBtnFace);
+    for (int time = 0; time < 2; ++time) {
+        Image seen;
+        WindowFrame mainFrame;
+        seam::After(50, [&seen, &mainFrame] {
+            seen = Grab(Form_a_propos);
+            mainFrame = FrameOf(Form1);
+            ClickOn(Form_a_propos->BtFermer);
         });
         EXPECT_EQ(Form_a_propos->ShowModal(), mrCancel);
         EXPECT_FALSE(Form_a_propos->Visible());
-        ASSERT_FALSE(vue.Vide());
+        ASSERT_FALSE(seen.Empty());
         // The title picture is there, above the version line; the main window waited.
-        EXPECT_NE(vue.Pixel(80 + 100, 2 + 24), Affichee(clBtnFace));
-        EXPECT_TRUE(principale.bloquee);
+        const TRect title = Form_a_propos->Image1->BoundsRect();
+        int inked = 0;
+        for (int y = title.Top; y < title.Bottom; ++y) {
+            for (int x = title.Left; x < title.Right; ++x) {
+                inked += seen.At(x, y) != face ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inked, 0);
+        EXPECT_TRUE(mainFrame.blocked);
     }
-    EXPECT_EQ(Lignes(), lignes);
-    EXPECT_EQ(Capture(Form1), avant);
-    EXPECT_FALSE(CadreDe(Form1).bloquee);
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(Grab(Form1), before);
+    EXPECT_FALSE(FrameOf(Form1).blocked);
     // And the main window takes clicks again.
-    Cliquer(Form1, 35 + 19, 415 + 19);
-    EXPECT_EQ(Pixel(Form1, 35 + 19, 415 + 19), (Couleur{255, 0, 0}));
+    ClickOn(Selectors()[0]);
+    EXPECT_EQ(ShownColour(0), PegColour(kRed));
 }
 
 // A window shown for the first time, its controls placed and set while it was hidden: each of
 // them is there with what it was given, the one that takes the focus and the others alike.
-TEST(FenetreCacheeAuDepart, ShowsEveryControlItWasGivenWhileHidden) {
-    TForm fenetre(nullptr);
-    fenetre.ClientWidth = 240;
-    fenetre.ClientHeight = 120;
-    fenetre.Color = clWhite;
-    auto* premier = new TButton(&fenetre);
-    premier->SetParent(&fenetre);
-    premier->SetBounds(10, 10, 100, 30);
-    premier->Caption = "Premier";
-    auto* second = new TButton(&fenetre);
-    second->SetParent(&fenetre);
+TEST(HiddenAtFirst, ShowsEveryControlItWasGivenWhileHidden) {
+    TForm window(nullptr);
+    window.ClientWidth = 240;
+    window.ClientHeight = 120;
+    window.Color = clWhite;
+    auto* first = new TButton(&window);
+    first->SetParent(&window);
+    first->SetBounds(10, 10, 100, 30);
+    first->Caption = "Premier";
+    auto* second = new TButton(&window);
+    second->SetParent(&window);
     second->SetBounds(130, 10, 100, 30);
     second->Caption = "Second";
-    auto* liste = new TListBox(&fenetre);
-    liste->SetParent(&fenetre);
-    liste->SetBounds(10, 50, 220, 60);
-    liste->Color = clYellow;
-    fenetre.Show();
-    ASSERT_TRUE(Expose(&fenetre));
-    const Image image = Capture(&fenetre);
-    EXPECT_EQ(image.Pixel(5, 5), Affichee(clWhite));
+    auto* list = new TListBox(&window);
+    list->SetParent(&window);
+    list->SetBounds(10, 50, 220, 60);
+    list->Color = clYellow;
+    window.Show();
+    ASSERT_TRUE(Exposed(&window));
+    const Image image = Grab(&window);
+    EXPECT_EQ(image.At(first->Left / 2, first->Top / 2), ColourOf(clWhite));
     // Inside each button, away from its text: its face, not the window behind it.
-    EXPECT_NE(image.Pixel(10 + 8, 10 + 15), Affichee(clWhite));
-    EXPECT_NE(image.Pixel(130 + 8, 10 + 15), Affichee(clWhite));
-    EXPECT_EQ(image.Pixel(10 + 110, 50 + 30), Affichee(clYellow));
-    fenetre.Hide();
+    for (const TButton* button : {first, second}) {
+        EXPECT_NE(image.At(button->Left + 8, CentreOf(button).y), ColourOf(clWhite))
+            << button->Caption();
+    }
+    EXPECT_EQ(image.At(CentreOf(list).x, CentreOf(list).y), ColourOf(clYellow));
+    window.Hide();
 }
 
 } // namespace

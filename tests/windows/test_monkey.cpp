@@ -10,61 +10,68 @@
 #include <random>
 #include <regex>
 
-using namespace fenetres;
+using namespace seam;
 using namespace vcl;
 
 namespace {
 
-std::uint64_t Nombre(const char* variable, std::uint64_t defaut) {
-    const char* texte = std::getenv(variable);
-    return texte != nullptr && *texte != '\0' ? std::strtoull(texte, nullptr, 10) : defaut;
+std::uint64_t EnvNumber(const char* variable, std::uint64_t fallback) {
+    const char* text = std::getenv(variable);
+    return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : fallback;
 }
 
-class Singe {
+TRect ClientOf(const TForm* form) {
+    return {0, 0, form->ClientWidth, form->ClientHeight};
+}
+
+class Monkey {
 public:
-    explicit Singe(std::uint64_t graine) : hasard_(graine) {}
+    explicit Monkey(std::uint64_t seed) : random_(seed) {}
 
     // Checks everything a player could see going wrong; returns the first fault, or "".
-    std::string Verifier() const {
-        const auto& partie = Form1->Partie();
-        TShape* const pions[] = {Form1->Shape1, Form1->Shape2, Form1->Shape3, Form1->Shape4};
+    std::string Check() const {
+        const auto& game = Form1->Partie();
         // The strip of the four selectors, as the screen shows it.
-        const Image bande = CapturePartie(Form1, TRect{35, 415, 226, 453});
+        TRect box = Selectors()[0]->BoundsRect();
+        for (const TShape* selector : Selectors()) {
+            box = Union(box, selector->BoundsRect());
+        }
+        const Image strip = GrabPart(Form1, box);
         for (std::size_t i = 0; i < 4; ++i) {
-            const int c = partie.CouleurPion[i];
-            if (c < 0 || c > 2) {
+            const int c = game.CouleurPion[i];
+            if (c < 0 || c >= folvane::NombreCouleurs) {
                 return "selector " + std::to_string(i) + " holds colour " + std::to_string(c);
             }
-            const Couleur vue = bande.Pixel(pions[i]->Left - 35 + 19, 19);
-            if (vue !=
-                Affichee(static_cast<TColor>(folvane::Couleurs[static_cast<std::size_t>(c)]))) {
-                return "selector " + std::to_string(i) + " shows " + Nom(vue);
+            const Point centre = CentreOf(Selectors()[i]);
+            const Colour seen = strip.At(centre.x - box.Left, centre.y - box.Top);
+            if (seen != PegColour(c)) {
+                return "selector " + std::to_string(i) + " shows " + Hex(seen);
             }
         }
-        const std::string code(partie.CodeSecret.data());
-        static const std::regex codeLegal("^[012]{4}$");
-        if (!std::regex_match(code, codeLegal) || code == "0000" || code == "1111" ||
-            code == "2222" || partie.CodeSecret[4] != '\0') {
+        const std::string code(game.CodeSecret.data());
+        static const std::regex legalCode("^[012]{4}$");
+        if (!std::regex_match(code, legalCode) || code == "0000" || code == "1111" ||
+            code == "2222" || game.CodeSecret[4] != '\0') {
             return "hidden code " + code;
         }
-        static const std::regex ligneLegale("^[012]{4},([1-6]|gagn\xC3\xA9|solution)$");
+        static const std::regex legalRow("^[012]{4},([1-6]|gagn\xC3\xA9|solution)$");
         const int n = Form1->ListBox1->Items->Count;
         for (int i = 0; i < n; ++i) {
             const std::string& l = Form1->ListBox1->Items->Strings[i];
-            if (!std::regex_match(l, ligneLegale)) {
+            if (!std::regex_match(l, legalRow)) {
                 return "row " + std::to_string(i + 1) + " reads " + l;
             }
         }
         // Rows are numbered by their place: the list only ever grows by one, or is emptied.
-        if (n != lignes_ && n != lignes_ + 1 && n != 0) {
-            return "the list went from " + std::to_string(lignes_) + " to " + std::to_string(n) +
+        if (n != rows_ && n != rows_ + 1 && n != 0) {
+            return "the list went from " + std::to_string(rows_) + " to " + std::to_string(n) +
                    " rows";
         }
-        if (!defile_ && Form1->ListBox1->TopIndex() != std::max(0, n - 12)) {
+        if (!scrolled_ && Form1->ListBox1->TopIndex() != std::max(0, n - 12)) {
             return "first visible row " + std::to_string(Form1->ListBox1->TopIndex()) + " with " +
                    std::to_string(n) + " rows";
         }
-        if (Form1->Image3->Top() != 416) {
+        if (!ValidateAtRest()) {
             return "the validate button stayed at " + std::to_string(Form1->Image3->Top());
         }
         return {};
@@ -72,137 +79,143 @@ public:
 
     // The list moved without a row being added: the player scrolled it (the scroll bar, the
     // wheel, the keys), and the newest row need not be in view any more.
-    bool Defile() const {
-        return Form1->ListBox1->Items->Count == lignes_ && Form1->ListBox1->TopIndex() != premiere_;
+    bool Scrolled() const {
+        return Form1->ListBox1->Items->Count == rows_ &&
+               Form1->ListBox1->TopIndex() != firstVisible_;
     }
 
-    void NoterDefilement() { defile_ = defile_ || Defile(); }
+    void NoteScrolling() { scrolled_ = scrolled_ || Scrolled(); }
 
-    void Apres() {
+    void Settle() {
         const int n = Form1->ListBox1->Items->Count;
         if (n == 0) {
-            defile_ = false; // a new game: the list starts again at its top
+            scrolled_ = false; // a new game: the list starts again at its top
         }
-        lignes_ = n;
-        premiere_ = Form1->ListBox1->TopIndex;
+        rows_ = n;
+        firstVisible_ = Form1->ListBox1->TopIndex;
     }
 
     // One random event on the main window.
-    void Evenement() {
-        const int tirage = Tirer(1000);
-        if (tirage < 450) {
-            CliquerAuHasard(Form1, 331, 501);
-        } else if (tirage < 650) {
-            TShape* const pions[] = {Form1->Shape1, Form1->Shape2, Form1->Shape3, Form1->Shape4};
-            TShape* p = pions[Tirer(4)];
-            Cliquer(Form1, p->Left + Tirer(38), p->Top + Tirer(38), UnBouton());
-        } else if (tirage < 700) {
-            DoubleCliquer(Form1, Tirer(331), Tirer(501), UnBouton());
-        } else if (tirage < 715) {
-            Cliquer(Form1, 239 + Tirer(62), 416 + Tirer(36)); // validate
-        } else if (tirage < 760) {
-            Cliquer(Form1, 58 + Tirer(217), 4 + Tirer(48)); // reveal
-        } else if (tirage < 775) {
-            if (Tirer(2) == 0) {
-                ChoisirMenu(Form1->Nouvellepartie1);
+    void Event() {
+        const int draw = Draw(1000);
+        if (draw < 450) {
+            ClickWithin(Form1, ClientOf(Form1), AnyButton());
+        } else if (draw < 650) {
+            ClickWithin(Form1, Selectors().at(static_cast<std::size_t>(Draw(4)))->BoundsRect(),
+                        AnyButton());
+        } else if (draw < 700) {
+            const Point p = Within(ClientOf(Form1));
+            DoubleClick(Form1, p.x, p.y, AnyButton());
+        } else if (draw < 715) {
+            ClickWithin(Form1, AsDescribed(Form1->Image3)); // validate
+        } else if (draw < 760) {
+            ClickWithin(Form1, Form1->Image1->BoundsRect()); // reveal
+        } else if (draw < 775) {
+            if (Draw(2) == 0) {
+                ChooseMenuItem(Form1->Nouvellepartie1);
             } else {
-                Cliquer(Form1, 127 + Tirer(73), 56 + Tirer(26));
+                ClickWithin(Form1, Form1->Image4->BoundsRect());
             }
-        } else if (tirage < 780) {
-            ChoisirMenu(Form1->Rgledujeu1);
-        } else if (tirage < 782) {
-            AProposAuHasard();
-        } else if (tirage < 880) {
-            ListeAuHasard();
+        } else if (draw < 780) {
+            ChooseMenuItem(Form1->Rgledujeu1);
+        } else if (draw < 782) {
+            RandomAboutWindow();
+        } else if (draw < 880) {
+            RandomOnList();
         } else {
-            // Between and around the controls: the window's own background and edges.
-            Cliquer(Form1, Tirer(331), 380 + Tirer(121), UnBouton());
+            // Between and around the controls of the bottom, from a little above the selectors
+            // to the window's lower edge: the window's own background and edges.
+            TRect bottom = ClientOf(Form1);
+            bottom.Top = Selectors()[0]->Top - 35;
+            ClickWithin(Form1, bottom, AnyButton());
         }
-        Traiter();
+        ProcessEvents();
     }
 
 private:
-    int Tirer(int n) { return std::uniform_int_distribution<int>(0, n - 1)(hasard_); }
-    Bouton UnBouton() {
-        const Bouton boutons[] = {Bouton::Gauche, Bouton::Droit, Bouton::Milieu};
-        return boutons[Tirer(3)];
+    int Draw(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    MouseButton AnyButton() {
+        const MouseButton buttons[] = {MouseButton::Left, MouseButton::Right, MouseButton::Middle};
+        return buttons[Draw(3)];
     }
-    void CliquerAuHasard(TForm* form, int w, int h) {
-        Cliquer(form, Tirer(w), Tirer(h), UnBouton());
+    Point Within(const TRect& r) {
+        const int x = r.Left + Draw(r.Width());
+        return {x, r.Top + Draw(r.Height())};
+    }
+    void ClickWithin(TForm* form, const TRect& r, MouseButton button = MouseButton::Left) {
+        const Point p = Within(r);
+        Click(form, p.x, p.y, button);
     }
 
-    void ListeAuHasard() {
-        switch (Tirer(3)) {
+    void RandomOnList() {
+        switch (Draw(3)) {
         case 0:
-            Cliquer(Form1, 34 + Tirer(261), 113 + Tirer(294), UnBouton());
+            ClickWithin(Form1, RowArea(), AnyButton());
             break;
         case 1: {
             const WORD keys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END};
             Form1->ListBox1->SetFocus();
-            Touche(Form1, keys[Tirer(6)]);
+            PressKey(Form1, keys[Draw(6)]);
             break;
         }
         default:
-            Molette(Form1, 34 + 50, 113 + 50, Tirer(2) == 0 ? 1 : -1);
+            TurnWheel(Form1, CentreOf(Form1->ListBox1).x, CentreOf(Form1->ListBox1).y,
+                      Draw(2) == 0 ? 1 : -1);
             break;
         }
     }
 
     // The about window, shown modally: a few random clicks on it, then "Fermer".
-    void AProposAuHasard() {
-        const int clics = Tirer(8);
-        fenetres::Apres(0, [this, clics] {
+    void RandomAboutWindow() {
+        const int clicks = Draw(8);
+        seam::After(0, [this, clicks] {
             // A player clicks once the window has appeared.
-            if (!Expose(Form_a_propos)) {
+            if (!Exposed(Form_a_propos)) {
                 ADD_FAILURE() << "the about window did not appear";
             }
-            for (int i = 0; i < clics && Form_a_propos->Visible(); ++i) {
-                CliquerAuHasard(Form_a_propos, 378, 178);
+            for (int i = 0; i < clicks && Form_a_propos->Visible(); ++i) {
+                ClickWithin(Form_a_propos, ClientOf(Form_a_propos), AnyButton());
             }
             if (Form_a_propos->Visible()) {
-                Cliquer(Form_a_propos, 149 + 37, 142 + 12);
+                ClickOn(Form_a_propos->BtFermer);
             }
             if (Form_a_propos->ModalResult() == mrNone) {
                 ADD_FAILURE() << "\"Fermer\" did not close the about window";
                 Form_a_propos->ModalResult = mrCancel;
             }
         });
-        ChoisirMenu(Form1->Apropos1);
+        ChooseMenuItem(Form1->Apropos1);
     }
 
-    std::mt19937_64 hasard_;
-    int lignes_ = 0;
-    int premiere_ = 0;
-    bool defile_ = false;
+    std::mt19937_64 random_;
+    int rows_ = 0;
+    int firstVisible_ = 0;
+    bool scrolled_ = false;
 };
 
-TEST(Singe, ALongRandomGameKeepsWhatThePlayerSeesRight) {
-    const std::uint64_t graine = Nombre("MONKEY_SEED", 20261222);
-    const std::uint64_t evenements = Nombre("MONKEY_EVENTS", 100000);
-    std::printf("monkey: seed %llu, %llu events\n", static_cast<unsigned long long>(graine),
-                static_cast<unsigned long long>(evenements));
+TEST(Monkey, ALongRandomGameKeepsWhatThePlayerSeesRight) {
+    const std::uint64_t seed = EnvNumber("MONKEY_SEED", 20261222);
+    const std::uint64_t events = EnvNumber("MONKEY_EVENTS", 100000);
+    std::printf("monkey: seed %llu, %llu events\n", static_cast<unsigned long long>(seed),
+                static_cast<unsigned long long>(events));
     // Documents and links are recorded, not opened; message boxes are answered, menus that
     // pop up closed.
-    int ouvertures = 0;
-    SetOpener([&ouvertures](const std::string& /*cible*/, int /*show*/) {
-        ++ouvertures;
-        return true;
-    });
-    Repondeur repondeur;
+    const RecordedOpenings opened;
+    MessageAnswerer answerer;
 
-    NouvellePartie(static_cast<std::uint32_t>(graine));
-    Singe singe(graine);
-    singe.Apres();
-    for (std::uint64_t i = 0; i < evenements; ++i) {
-        singe.Evenement();
-        singe.NoterDefilement();
-        const std::string faute = singe.Verifier();
-        ASSERT_EQ(faute, "") << "after event " << i << " (seed " << graine << ")";
-        singe.Apres();
+    NewGame(static_cast<std::uint32_t>(seed));
+    Monkey monkey(seed);
+    monkey.Settle();
+    for (std::uint64_t i = 0; i < events; ++i) {
+        monkey.Event();
+        monkey.NoteScrolling();
+        const std::string fault = monkey.Check();
+        ASSERT_EQ(fault, "") << "after event " << i << " (seed " << seed << ")";
+        monkey.Settle();
     }
-    ResetOpener();
     std::printf("monkey: %d rows at the end, %d message boxes, %d links opened\n",
-                Form1->ListBox1->Items->Count(), repondeur.Messages(), ouvertures);
+                Form1->ListBox1->Items->Count(), answerer.Answered(),
+                static_cast<int>(opened.List().size()));
 }
 
 } // namespace

@@ -12,40 +12,40 @@ using namespace vcl;
 
 namespace {
 
-class TFormEssai : public TForm {
+class TFormTrial : public TForm {
 public:
     TLabel* Label1 = nullptr;
     TShape* Shape1 = nullptr;
     TMainMenu* MainMenu1 = nullptr;
     TMenuItem* N1 = nullptr;
-    int clics = 0;
+    int clicks = 0;
 
-    void Label1Click(TObject* /*Sender*/) { ++clics; }
-    void Label1Erreur(TObject* /*Sender*/) { throw Exception("Le pion est introuvable"); }
+    void Label1Click(TObject* /*Sender*/) { ++clicks; }
+    void Label1Error(TObject* /*Sender*/) { throw Exception("Le pion est introuvable"); }
     void Shape1MouseDown(TObject* /*Sender*/, TMouseButton /*Button*/, TShiftState /*Shift*/,
                          int /*X*/, int /*Y*/) {}
 
-    explicit TFormEssai(TComponent* Owner) : TForm(Owner) {
+    explicit TFormTrial(TComponent* Owner) : TForm(Owner) {
         Publish("Label1", Label1);
         Publish("Shape1", Shape1);
         Publish("MainMenu1", MainMenu1);
         Publish("N1", N1);
-        PublishHandler("Label1Click", &TFormEssai::Label1Click);
-        PublishHandler("Label1Erreur", &TFormEssai::Label1Erreur);
-        PublishHandler("Shape1MouseDown", &TFormEssai::Shape1MouseDown);
+        PublishHandler("Label1Click", &TFormTrial::Label1Click);
+        PublishHandler("Label1Error", &TFormTrial::Label1Error);
+        PublishHandler("Shape1MouseDown", &TFormTrial::Shape1MouseDown);
     }
 };
 
-// What a good description of TFormEssai ends with: every member it publishes.
-const char* const kMembres = "  object Label1: TLabel\n  end\n  object Shape1: TShape\n  end\n"
+// What a good description of TFormTrial ends with: every member it publishes.
+const char* const kMembers = "  object Label1: TLabel\n  end\n  object Shape1: TShape\n  end\n"
                              "  object MainMenu1: TMainMenu\n    object N1: TMenuItem\n    end\n"
                              "  end\n";
 
-template <class F = TFormEssai>
-String Lire(const String& texte, const char* classe = "TFormEssai") {
+template <class F = TFormTrial>
+String Read(const String& text, const char* className = "TFormTrial") {
     auto form = std::make_unique<F>(nullptr);
     try {
-        form->LoadDescriptionText(texte, "Essai.dfm", classe);
+        form->LoadDescriptionText(text, "Trial.dfm", className);
     } catch (const EReadError& e) {
         return e.what();
     }
@@ -53,11 +53,11 @@ String Lire(const String& texte, const char* classe = "TFormEssai") {
 }
 
 // A window that publishes a menu item for each level of a deep menu.
-class TFormProfonde : public TForm {
+class TFormDeep : public TForm {
 public:
     TMainMenu* MainMenu1 = nullptr;
     std::array<TMenuItem*, 80> items{};
-    explicit TFormProfonde(TComponent* Owner) : TForm(Owner) {
+    explicit TFormDeep(TComponent* Owner) : TForm(Owner) {
         Publish("MainMenu1", MainMenu1);
         for (std::size_t i = 0; i < items.size(); ++i) {
             Publish("M" + std::to_string(i), items[i]);
@@ -65,24 +65,24 @@ public:
     }
 };
 
-String Menus(int niveaux) {
-    // A chain of `niveaux` items, each inside the one before; the other items beside it.
-    String texte = "object E: TFormProfonde\n  object MainMenu1: TMainMenu\n";
-    for (int i = 0; i < niveaux; ++i) {
-        texte += "object M" + std::to_string(i) + ": TMenuItem\n";
+String NestedMenus(int levels) {
+    // A chain of `levels` items, each inside the one before; the other items beside it.
+    String text = "object E: TFormDeep\n  object MainMenu1: TMainMenu\n";
+    for (int i = 0; i < levels; ++i) {
+        text += "object M" + std::to_string(i) + ": TMenuItem\n";
     }
-    for (int i = 0; i < niveaux; ++i) {
-        texte += "end\n";
+    for (int i = 0; i < levels; ++i) {
+        text += "end\n";
     }
-    for (int i = niveaux; i < 80; ++i) {
-        texte += "object M" + std::to_string(i) + ": TMenuItem\nend\n";
+    for (int i = levels; i < 80; ++i) {
+        text += "object M" + std::to_string(i) + ": TMenuItem\nend\n";
     }
-    return texte + "  end\nend\n";
+    return text + "  end\nend\n";
 }
 
 TEST(Reader, BuildsBindsAndConvertsAGoodDescription) {
-    TFormEssai form(nullptr);
-    form.LoadDescriptionText("object Essai: TFormEssai\n"
+    TFormTrial form(nullptr);
+    form.LoadDescriptionText("object Trial: TFormTrial\n"
                              "  Caption = 'l'#39'essai '#233't'#233' ' +\n"
                              "    'sur deux lignes'\n"
                              "  ClientWidth = 120\n"
@@ -105,8 +105,8 @@ TEST(Reader, BuildsBindsAndConvertsAGoodDescription) {
                              "    end\n"
                              "  end\n"
                              "end\n",
-                             "Essai.dfm", "TFormEssai");
-    EXPECT_EQ(form.Name(), "Essai");
+                             "Trial.dfm", "TFormTrial");
+    EXPECT_EQ(form.Name(), "Trial");
     EXPECT_EQ(form.Caption(), "l'essai été sur deux lignes");
     EXPECT_EQ(form.ClientHeight(), 64);
     ASSERT_NE(form.Label1, nullptr);
@@ -118,202 +118,202 @@ TEST(Reader, BuildsBindsAndConvertsAGoodDescription) {
     EXPECT_EQ(form.Shape1->Tag(), 3);
     EXPECT_EQ(form.Shape1->Brush->Color(), 0x0080FFFF);
     form.Label1->Click();
-    EXPECT_EQ(form.clics, 1);
+    EXPECT_EQ(form.clicks, 1);
 }
 
 TEST(Reader, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
-    TFormEssai form(nullptr);
-    form.LoadDescriptionText("object Essai: TFormEssai\n"
+    TFormTrial form(nullptr);
+    form.LoadDescriptionText("object Trial: TFormTrial\n"
                              "  object Label1: TLabel\n"
-                             "    OnClick = Label1Erreur\n"
+                             "    OnClick = Label1Error\n"
                              "  end\n"
                              "  object Shape1: TShape\n  end\n"
                              "  object MainMenu1: TMainMenu\n    object N1: TMenuItem\n    end\n"
                              "  end\n"
                              "end\n",
-                             "Essai.dfm", "TFormEssai");
-    const auto messages = fenetres::MessagesPendant([&form] { form.Label1->Click(); });
+                             "Trial.dfm", "TFormTrial");
+    const auto messages = seam::MessagesDuring([&form] { form.Label1->Click(); });
     EXPECT_EQ(messages,
-              (std::vector<fenetres::Message>{{Application->Title, "Le pion est introuvable."}}));
+              (std::vector<seam::Message>{{Application->Title, "Le pion est introuvable."}}));
     // And the next command works as ever.
     form.Label1->OnClick = [&form](TObject* s) { form.Label1Click(s); };
     form.Label1->Click();
-    EXPECT_EQ(form.clics, 1);
+    EXPECT_EQ(form.clicks, 1);
 }
 
-struct CasErreur {
-    const char* nom;
-    std::string texte;
-    const char* erreur;
+struct ErrorCase {
+    const char* name;
+    std::string text;
+    const char* error;
 };
-void PrintTo(const CasErreur& c, std::ostream* os) {
-    *os << c.nom;
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-class DescriptionCassee : public ::testing::TestWithParam<CasErreur> {};
+class BrokenDescription : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(DescriptionCassee, FailsNamingTheLineAndTheWord) {
-    EXPECT_EQ(Lire(GetParam().texte), GetParam().erreur);
+TEST_P(BrokenDescription, FailsNamingTheLineAndTheWord) {
+    EXPECT_EQ(Read(GetParam().text), GetParam().error);
 }
 
-const CasErreur kCas[] = {
-    {"UnknownClass", "object E: TFormEssai\n  object Label1: TLabell\n  end\nend\n",
-     "Essai.dfm(2): unknown class 'TLabell'"},
+const ErrorCase kCases[] = {
+    {"UnknownClass", "object E: TFormTrial\n  object Label1: TLabell\n  end\nend\n",
+     "Trial.dfm(2): unknown class 'TLabell'"},
     {"UnknownProperty",
-     "object E: TFormEssai\n  object Label1: TLabel\n    Captoin = 'x'\n  end\nend\n",
-     "Essai.dfm(3): unknown property 'Captoin' of TLabel"},
+     "object E: TFormTrial\n  object Label1: TLabel\n    Captoin = 'x'\n  end\nend\n",
+     "Trial.dfm(3): unknown property 'Captoin' of TLabel"},
     {"PropertyOfAnotherClass",
-     "object E: TFormEssai\n  object Shape1: TShape\n    Caption = 'x'\n  end\nend\n",
-     "Essai.dfm(3): unknown property 'Caption' of TShape"},
-    {"WrongKindOfValue", "object E: TFormEssai\n  Left =\n    'douze'\nend\n",
-     "Essai.dfm(3): an integer is expected, not 'douze' for 'Left'"},
+     "object E: TFormTrial\n  object Shape1: TShape\n    Caption = 'x'\n  end\nend\n",
+     "Trial.dfm(3): unknown property 'Caption' of TShape"},
+    {"WrongKindOfValue", "object E: TFormTrial\n  Left =\n    'douze'\nend\n",
+     "Trial.dfm(3): an integer is expected, not 'douze' for 'Left'"},
     {"UnknownIdentifier",
-     "object E: TFormEssai\n  object Shape1: TShape\n    Shape = stOval\n  end\nend\n",
-     "Essai.dfm(3): unknown value stOval for 'Shape'"},
-    {"UnknownColour", "object E: TFormEssai\n  Color = clPink\nend\n",
-     "Essai.dfm(2): unknown colour clPink for 'Color'"},
-    {"UnknownFontStyle", "object E: TFormEssai\n  Font.Style = [fsBold, fsWide]\nend\n",
-     "Essai.dfm(2): unknown font style fsWide for 'Font.Style'"},
-    {"NotABoolean", "object E: TFormEssai\n  ShowHint = Yes\nend\n",
-     "Essai.dfm(2): True or False is expected, not Yes for 'ShowHint'"},
+     "object E: TFormTrial\n  object Shape1: TShape\n    Shape = stOval\n  end\nend\n",
+     "Trial.dfm(3): unknown value stOval for 'Shape'"},
+    {"UnknownColour", "object E: TFormTrial\n  Color = clPink\nend\n",
+     "Trial.dfm(2): unknown colour clPink for 'Color'"},
+    {"UnknownFontStyle", "object E: TFormTrial\n  Font.Style = [fsBold, fsWide]\nend\n",
+     "Trial.dfm(2): unknown font style fsWide for 'Font.Style'"},
+    {"NotABoolean", "object E: TFormTrial\n  ShowHint = Yes\nend\n",
+     "Trial.dfm(2): True or False is expected, not Yes for 'ShowHint'"},
     {"UnknownHandler",
-     "object E: TFormEssai\n  object Label1: TLabel\n    OnClick = Label1Clic\n  end\nend\n",
-     "Essai.dfm(3): unknown handler 'Label1Clic'"},
+     "object E: TFormTrial\n  object Label1: TLabel\n    OnClick = Label1Clic\n  end\nend\n",
+     "Trial.dfm(3): unknown handler 'Label1Clic'"},
     {"HandlerOfTheWrongKind",
-     "object E: TFormEssai\n  object Label1: TLabel\n    OnClick = Shape1MouseDown\n  end\nend\n",
-     "Essai.dfm(3): the handler 'Shape1MouseDown' does not fit OnClick"},
-    {"NoPublishedMember", "object E: TFormEssai\n  object Label9: TLabel\n  end\nend\n",
-     "Essai.dfm(2): no published member 'Label9' in TFormEssai"},
-    {"MemberOfAnotherClass", "object E: TFormEssai\n  object Label1: TShape\n  end\nend\n",
-     "Essai.dfm(2): the published member 'Label1' is not a TShape"},
+     "object E: TFormTrial\n  object Label1: TLabel\n    OnClick = Shape1MouseDown\n  end\nend\n",
+     "Trial.dfm(3): the handler 'Shape1MouseDown' does not fit OnClick"},
+    {"NoPublishedMember", "object E: TFormTrial\n  object Label9: TLabel\n  end\nend\n",
+     "Trial.dfm(2): no published member 'Label9' in TFormTrial"},
+    {"MemberOfAnotherClass", "object E: TFormTrial\n  object Label1: TShape\n  end\nend\n",
+     "Trial.dfm(2): the published member 'Label1' is not a TShape"},
     {"TwiceTheSameName",
-     "object E: TFormEssai\n  object Label1: TLabel\n  end\n  object Label1: TLabel\n  end\nend\n",
-     "Essai.dfm(4): a second component named 'Label1'"},
+     "object E: TFormTrial\n  object Label1: TLabel\n  end\n  object Label1: TLabel\n  end\nend\n",
+     "Trial.dfm(4): a second component named 'Label1'"},
     {"WrongWindowClass", "object Form1: TForm1\nend\n",
-     "Essai.dfm(1): the window is a TFormEssai, not 'TForm1'"},
-    {"MissingEnd", "object E: TFormEssai\n  object Label1: TLabel\n  end\n",
-     "Essai.dfm(4): 'end' expected at the end"},
-    {"MissingEquals", "object E: TFormEssai\n  Caption 'x'\nend\n",
-     "Essai.dfm(2): '=' expected, not 'x'"},
-    {"MissingColon", "object E TFormEssai\nend\n", "Essai.dfm(1): ':' expected, not 'TFormEssai'"},
-    {"UnterminatedString", "object E: TFormEssai\n  Caption = 'sans fin\nend\n",
-     "Essai.dfm(2): unterminated string 'sans fin'"},
-    {"BadSet", "object E: TFormEssai\n  BorderIcons = [biSystemMenu biHelp]\nend\n",
-     "Essai.dfm(2): ',' or ']' expected, not 'biHelp'"},
-    {"BadNumber", "object E: TFormEssai\n  Left = 12x\nend\n", "Essai.dfm(2): bad number '12x'"},
-    {"StrayCharacter", "object E: TFormEssai\n  Left = @\nend\n",
-     "Essai.dfm(2): unexpected character '@'"},
-    {"TextAfterTheEnd", "object E: TFormEssai\nend\nend\n",
-     "Essai.dfm(3): unexpected 'end' after the last end"},
-    {"UnknownPicture", "object E: TFormEssai\n  Icon.Data = 'absent.png'\nend\n",
-     "Essai.dfm(2): no picture 'absent.png' in the program for 'Icon.Data'"},
-    {"UnknownReference", "object E: TFormEssai\n  Menu = MainMenu9\nend\n",
-     "Essai.dfm(2): unknown component 'MainMenu9'"},
+     "Trial.dfm(1): the window is a TFormTrial, not 'TForm1'"},
+    {"MissingEnd", "object E: TFormTrial\n  object Label1: TLabel\n  end\n",
+     "Trial.dfm(4): 'end' expected at the end"},
+    {"MissingEquals", "object E: TFormTrial\n  Caption 'x'\nend\n",
+     "Trial.dfm(2): '=' expected, not 'x'"},
+    {"MissingColon", "object E TFormTrial\nend\n", "Trial.dfm(1): ':' expected, not 'TFormTrial'"},
+    {"UnterminatedString", "object E: TFormTrial\n  Caption = 'sans fin\nend\n",
+     "Trial.dfm(2): unterminated string 'sans fin'"},
+    {"BadSet", "object E: TFormTrial\n  BorderIcons = [biSystemMenu biHelp]\nend\n",
+     "Trial.dfm(2): ',' or ']' expected, not 'biHelp'"},
+    {"BadNumber", "object E: TFormTrial\n  Left = 12x\nend\n", "Trial.dfm(2): bad number '12x'"},
+    {"StrayCharacter", "object E: TFormTrial\n  Left = @\nend\n",
+     "Trial.dfm(2): unexpected character '@'"},
+    {"TextAfterTheEnd", "object E: TFormTrial\nend\nend\n",
+     "Trial.dfm(3): unexpected 'end' after the last end"},
+    {"UnknownPicture", "object E: TFormTrial\n  Icon.Data = 'absent.png'\nend\n",
+     "Trial.dfm(2): no picture 'absent.png' in the program for 'Icon.Data'"},
+    {"UnknownReference", "object E: TFormTrial\n  Menu = MainMenu9\nend\n",
+     "Trial.dfm(2): unknown component 'MainMenu9'"},
     {"ReferenceOfTheWrongKind",
-     "object E: TFormEssai\n  Menu = Label1\n  object Label1: TLabel\n  end\nend\n",
-     "Essai.dfm(2): not a main menu ('Label1')"},
+     "object E: TFormTrial\n  Menu = Label1\n  object Label1: TLabel\n  end\nend\n",
+     "Trial.dfm(2): not a main menu ('Label1')"},
     {"ControlInsideALabel",
-     "object E: TFormEssai\n  object Label1: TLabel\n    object Shape1: TShape\n    end\n  "
+     "object E: TFormTrial\n  object Label1: TLabel\n    object Shape1: TShape\n    end\n  "
      "end\nend\n",
-     "Essai.dfm(3): 'Shape1' (TShape) cannot be placed in 'Label1'"},
-    {"AbstractClass", "object E: TFormEssai\n  object Label1: TControl\n  end\nend\n",
-     "Essai.dfm(2): class 'TControl' cannot be placed"},
-    {"Empty", "", "Essai.dfm(1): 'object' expected at the end"},
+     "Trial.dfm(3): 'Shape1' (TShape) cannot be placed in 'Label1'"},
+    {"AbstractClass", "object E: TFormTrial\n  object Label1: TControl\n  end\nend\n",
+     "Trial.dfm(2): class 'TControl' cannot be placed"},
+    {"Empty", "", "Trial.dfm(1): 'object' expected at the end"},
     // The reader's limits: every number within what its property can take, every text text.
-    {"TagBeyond32Bits", "object E: TFormEssai\n  object Label1: TLabel\n    Tag = 4294967296\n",
-     "Essai.dfm(3): integer out of range: 4294967296 for 'Tag'"},
-    {"NumberBeyond64Bits", "object E: TFormEssai\n  Left = $8000000000000000\nend\n",
-     "Essai.dfm(2): number too large: '$8000000000000000'"},
-    {"PositionBeyondTheScreen", "object E: TFormEssai\n  Left = -2147483648\nend\n",
-     "Essai.dfm(2): -2147483648 is out of range -32767..32767 for 'Left'"},
+    {"TagBeyond32Bits", "object E: TFormTrial\n  object Label1: TLabel\n    Tag = 4294967296\n",
+     "Trial.dfm(3): integer out of range: 4294967296 for 'Tag'"},
+    {"NumberBeyond64Bits", "object E: TFormTrial\n  Left = $8000000000000000\nend\n",
+     "Trial.dfm(2): number too large: '$8000000000000000'"},
+    {"PositionBeyondTheScreen", "object E: TFormTrial\n  Left = -2147483648\nend\n",
+     "Trial.dfm(2): -2147483648 is out of range -32767..32767 for 'Left'"},
     {"WidthThatOverflowsThePosition",
-     "object E: TFormEssai\n  object Label1: TLabel\n    Left = 32767\n    Width = "
+     "object E: TFormTrial\n  object Label1: TLabel\n    Left = 32767\n    Width = "
      "2147483647\n",
-     "Essai.dfm(4): 2147483647 is out of range 0..32767 for 'Width'"},
-    {"NegativeSize", "object E: TFormEssai\n  ClientHeight = -1\nend\n",
-     "Essai.dfm(2): -1 is out of range 0..32767 for 'ClientHeight'"},
-    {"FontHeightBeyondAnyScreen", "object E: TFormEssai\n  Font.Height = -2147483648\nend\n",
-     "Essai.dfm(2): -2147483648 is out of range -1000..1000 for 'Font.Height'"},
-    {"FontSizeBeyondAnyScreen", "object E: TFormEssai\n  Font.Size = 2147483647\nend\n",
-     "Essai.dfm(2): 2147483647 is out of range -750..750 for 'Font.Size'"},
+     "Trial.dfm(4): 2147483647 is out of range 0..32767 for 'Width'"},
+    {"NegativeSize", "object E: TFormTrial\n  ClientHeight = -1\nend\n",
+     "Trial.dfm(2): -1 is out of range 0..32767 for 'ClientHeight'"},
+    {"FontHeightBeyondAnyScreen", "object E: TFormTrial\n  Font.Height = -2147483648\nend\n",
+     "Trial.dfm(2): -2147483648 is out of range -1000..1000 for 'Font.Height'"},
+    {"FontSizeBeyondAnyScreen", "object E: TFormTrial\n  Font.Size = 2147483647\nend\n",
+     "Trial.dfm(2): 2147483647 is out of range -750..750 for 'Font.Size'"},
     {"PenWidthNegative",
-     "object E: TFormEssai\n  object Shape1: TShape\n    Pen.Width = -2147483648\n",
-     "Essai.dfm(3): -2147483648 is out of range 0..1000 for 'Pen.Width'"},
-    {"ColourBeyond32Bits", "object E: TFormEssai\n  Color = $100000000\nend\n",
-     "Essai.dfm(2): colour out of range: $100000000 for 'Color'"},
-    {"HalfOfASurrogatePair", "object E: TFormEssai\n  Caption = 'a'#55296'b'\nend\n",
-     "Essai.dfm(2): bad character code #55296 in a string"},
-    {"BeyondUnicode", "object E: TFormEssai\n  Caption = #1114112\nend\n",
-     "Essai.dfm(2): bad character code #1114112 in a string"},
-    {"StrayNulByte", String("object E: TFormEssai\n  Left = \0\nend\n", 31),
-     "Essai.dfm(2): unexpected character '#0'"},
-    {"StrayByteThatIsNoText", "object E: TFormEssai\n  Left = \xFF\nend\n",
-     "Essai.dfm(2): unexpected character '$FF'"},
+     "object E: TFormTrial\n  object Shape1: TShape\n    Pen.Width = -2147483648\n",
+     "Trial.dfm(3): -2147483648 is out of range 0..1000 for 'Pen.Width'"},
+    {"ColourBeyond32Bits", "object E: TFormTrial\n  Color = $100000000\nend\n",
+     "Trial.dfm(2): colour out of range: $100000000 for 'Color'"},
+    {"HalfOfASurrogatePair", "object E: TFormTrial\n  Caption = 'a'#55296'b'\nend\n",
+     "Trial.dfm(2): bad character code #55296 in a string"},
+    {"BeyondUnicode", "object E: TFormTrial\n  Caption = #1114112\nend\n",
+     "Trial.dfm(2): bad character code #1114112 in a string"},
+    {"StrayNulByte", String("object E: TFormTrial\n  Left = \0\nend\n", 31),
+     "Trial.dfm(2): unexpected character '#0'"},
+    {"StrayByteThatIsNoText", "object E: TFormTrial\n  Left = \xFF\nend\n",
+     "Trial.dfm(2): unexpected character '$FF'"},
     {"SeparatorOnTheMenuBar",
-     "object E: TFormEssai\n  object MainMenu1: TMainMenu\n    object N1: TMenuItem\n"
+     "object E: TFormTrial\n  object MainMenu1: TMainMenu\n    object N1: TMenuItem\n"
      "      Caption = '-'\n    end\n  end\nend\n",
-     "Essai.dfm(3): a separator cannot stand on the menu bar ('N1')"},
+     "Trial.dfm(3): a separator cannot stand on the menu bar ('N1')"},
     {"ControlOnTheMenuBar",
-     "object E: TFormEssai\n  object MainMenu1: TMainMenu\n    object Label1: TLabel\n",
-     "Essai.dfm(3): 'Label1' (TLabel) cannot be placed in 'MainMenu1'"},
+     "object E: TFormTrial\n  object MainMenu1: TMainMenu\n    object Label1: TLabel\n",
+     "Trial.dfm(3): 'Label1' (TLabel) cannot be placed in 'MainMenu1'"},
     {"AMemberWithoutItsObject",
-     "object E: TFormEssai\n  object Label1: TLabel\n  end\n  object MainMenu1: TMainMenu\n"
+     "object E: TFormTrial\n  object Label1: TLabel\n  end\n  object MainMenu1: TMainMenu\n"
      "    object N1: TMenuItem\n    end\n  end\nend\n",
-     "Essai.dfm(8): no object for the published member 'Shape1' of TFormEssai"},
+     "Trial.dfm(8): no object for the published member 'Shape1' of TFormTrial"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, DescriptionCassee, ::testing::ValuesIn(kCas),
-                         [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenDescription, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReaderLimits, MenusNestSixtyFourLevelsAndNoDeeper) {
-    EXPECT_EQ(Lire<TFormProfonde>(Menus(62), "TFormProfonde"), "read");
-    EXPECT_EQ(Lire<TFormProfonde>(Menus(63), "TFormProfonde"),
-              "Essai.dfm(65): objects nested deeper than 64 levels");
+    EXPECT_EQ(Read<TFormDeep>(NestedMenus(62), "TFormDeep"), "read");
+    EXPECT_EQ(Read<TFormDeep>(NestedMenus(63), "TFormDeep"),
+              "Trial.dfm(65): objects nested deeper than 64 levels");
 }
 
 TEST(ReaderLimits, AStringBeyondItsLimitIsAnErrorAndTheWordIsCutInTheMessage) {
-    const String longue(70000, 'x');
-    EXPECT_EQ(Lire("object E: TFormEssai\n  Caption = '" + longue + "'\nend\n"),
-              "Essai.dfm(2): a string longer than 65535 bytes");
-    const String mot = Lire("object E: TFormEssai\n  Caption = '" + longue + "\nend\n");
-    EXPECT_LT(mot.size(), 120U) << mot;
+    const String longText(70000, 'x');
+    EXPECT_EQ(Read("object E: TFormTrial\n  Caption = '" + longText + "'\nend\n"),
+              "Trial.dfm(2): a string longer than 65535 bytes");
+    const String word = Read("object E: TFormTrial\n  Caption = '" + longText + "\nend\n");
+    EXPECT_LT(word.size(), 120U) << word;
 }
 
 TEST(ReaderLimits, TenThousandItemsAreReadAndEachBoundByItsName) {
     // Ten thousand items in one drop-down: read at once, each bound by its name.
-    class TFormLongue : public TForm {
+    class TFormLong : public TForm {
     public:
         TMainMenu* MainMenu1 = nullptr;
         std::vector<TMenuItem*> items = std::vector<TMenuItem*>(10000);
-        explicit TFormLongue(TComponent* Owner) : TForm(Owner) {
+        explicit TFormLong(TComponent* Owner) : TForm(Owner) {
             Publish("MainMenu1", MainMenu1);
             for (std::size_t i = 0; i < items.size(); ++i) {
                 Publish("M" + std::to_string(i), items[i]);
             }
         }
     };
-    String texte = "object E: TFormLongue\n  object MainMenu1: TMainMenu\n";
+    String text = "object E: TFormLong\n  object MainMenu1: TMainMenu\n";
     for (int i = 0; i < 10000; ++i) {
-        texte += "object M" + std::to_string(i) + ": TMenuItem\n Caption = 'x'\nend\n";
+        text += "object M" + std::to_string(i) + ": TMenuItem\n Caption = 'x'\nend\n";
     }
-    texte += "end\nend\n";
-    TFormLongue form(nullptr);
-    form.LoadDescriptionText(texte, "Longue.dfm", "TFormLongue");
+    text += "end\nend\n";
+    TFormLong form(nullptr);
+    form.LoadDescriptionText(text, "Long.dfm", "TFormLong");
     EXPECT_EQ(form.MainMenu1->Items->Count(), 10000);
 }
 
 TEST(ReaderLimits, TheGameWindowWithoutItsListNamesTheMissingControl) {
-    const auto texte = Application->WidgetSet().Resource("forms/Unit1.dfm");
-    ASSERT_TRUE(texte.has_value());
+    const auto text = Application->WidgetSet().Resource("forms/Unit1.dfm");
+    ASSERT_TRUE(text.has_value());
     // The description with the list box taken out, from its "object" line to its "end".
-    String sans = *texte;
-    const std::size_t debut = sans.find("  object ListBox1: TListBox");
-    ASSERT_NE(debut, String::npos);
-    const std::size_t fin = sans.find("\n  end\n", debut);
-    sans.erase(debut, fin + 7 - debut);
+    String without = *text;
+    const std::size_t start = without.find("  object ListBox1: TListBox");
+    ASSERT_NE(start, String::npos);
+    const std::size_t end = without.find("\n  end\n", start);
+    without.erase(start, end + 7 - start);
     TForm1 form(nullptr);
     try {
-        form.LoadDescriptionText(sans, "Unit1.dfm", "TForm1");
+        form.LoadDescriptionText(without, "Unit1.dfm", "TForm1");
         ADD_FAILURE() << "read without its list";
     } catch (const EReadError& e) {
         EXPECT_NE(String(e.what()).find("no object for the published member 'ListBox1' of TForm1"),

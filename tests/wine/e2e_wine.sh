@@ -40,32 +40,28 @@ client_origin() { # WINDOW W H -> LEFT TOP
 read -r LEFT TOP < <(client_origin "$WIN" $CLIENT_W $CLIENT_H)
 [ "$TOP" -gt 20 ] && [ "$TOP" -lt 80 ] && [ "$LEFT" -ge 0 ] && [ "$LEFT" -lt 10 ] ||
   die "main window frame is odd: client from ($LEFT, $TOP)"
-wait_for 30 window_pixel_near $((LEFT + 32)) $((TOP + 95)) 47 144 48 ||
-  die "the main window was never painted (no heading strip at its place)"
-LIST_BG=$(rgb "$SHOT" $((LEFT + 150)) $((TOP + 250)))
+wait_for 30 window_pixel_near $(selector_xy 0) $YELLOW ||
+  die "the main window was never painted (no yellow first selector at its place)"
+LIST_BG=$(rgb "$SHOT" $(window_xy $(centre_of Unit1 ListBox1)))
 log "main window $WIN, client area from ($LEFT, $TOP), list background $LIST_BG"
 xdotool windowfocus --sync "$WIN"
+# Two clicks at one place under Wine are a double click unless enough time lies between them.
+E2E_CLICK_GAP=0.6
 
-VALIDER_XY="$((LEFT + 270)) $((TOP + 434))"
-# Keys go to the active window: a click on the window's bare background makes it the active one
-# again (after the shell has started a program, for one), then the keys are sent.
+VALIDER_XY=$(window_xy $(centre_of Unit1 Image3))
+# Keys go to the active window: a click on the window's bare background, left of the list, makes
+# it the active one again (after the shell has started a program, for one), then the keys are
+# sent.
+read -r _ LIST_MIDDLE < <(centre_of Unit1 ListBox1)
 keys() {
-  click_at $((LEFT + 10)) $((TOP + 300))
+  click_at $(window_xy $((LIST_X / 3)) "$LIST_MIDDLE")
   sleep 0.3
   xdotool windowfocus --sync "$WIN" key --clearmodifiers --delay 150 "$@"
 }
-TITLE_XY="$((LEFT + 58 + 100)) $((TOP + 4 + 24))"
+TITLE_XY=$(window_xy $(centre_of Unit1 Image1))
 
 # --- a guess --------------------------------------------------------------------------------
-check_selectors "$YELLOW" "$RED" "$BLUE" "$YELLOW"
-click_selector 0 1                                              # yellow -> red
-click_selector 1 1 && sleep 0.6 && click_selector 1 3           # red -> blue -> yellow
-click_selector 2 1 && sleep 0.6 && click_selector 2 3 && sleep 0.6 && click_selector 2 2
-click_selector 3 3                                              # yellow -> red
-GUESS=("$RED" "$YELLOW" "$BLUE" "$RED")
-check_selectors "${GUESS[@]}"
-
-first_row_is() { shot && row_shows 1 "$@"; }
+set_first_guess
 click_at $VALIDER_XY
 wait_for "$E2E_TIMEOUT" first_row_is "${GUESS[@]}" ||
   fail "after VALIDER, row 1 shows $(row_description 1), expected red yellow blue red"
@@ -73,10 +69,9 @@ row_has_number_ink 1 || fail "row 1 shows no number"
 
 # --- four of a colour: refused --------------------------------------------------------------
 sleep 0.6
-click_selector 1 1 && sleep 0.6 && click_selector 2 1 && sleep 0.6 && click_selector 2 1
+click_selector 1 1 && click_selector 2 1 && click_selector 2 1
 check_selectors "$RED" "$RED" "$RED" "$RED"
 find_box() { BOX=$(xdotool search --onlyvisible --name '^folvane$' 2>/dev/null | head -n1); [ -n "$BOX" ]; }
-sleep 0.6
 click_at $VALIDER_XY
 if wait_for "$E2E_TIMEOUT" find_box; then
   shot "$BOX"
@@ -96,7 +91,6 @@ click_at $TITLE_XY
 wait_for "$E2E_TIMEOUT" second_row_shown || fail "a click on the title showed no row"
 
 # --- a new game, from the menu with the keyboard ---------------------------------------------
-list_is_empty() { shot && row_shows 1 "$LIST_BG" "$LIST_BG" "$LIST_BG" "$LIST_BG"; }
 keys F10 Return Return
 wait_for "$E2E_TIMEOUT" list_is_empty || fail "after \"Nouvelle partie\", row 1 still shows $(row_description 1)"
 check_selectors "$YELLOW" "$RED" "$BLUE" "$YELLOW"
@@ -114,7 +108,7 @@ if wait_for "$E2E_TIMEOUT" opened_at_least 1; then
 else
   fail "\"Règle du jeu\" handed nothing to the shell"
 fi
-click_at $((LEFT + 54 + 20)) $((TOP + 477 + 6))
+click_at $(window_xy $(centre_of Unit1 Label7))
 if wait_for "$E2E_TIMEOUT" opened_at_least 2; then
   line=$(sed -n 2p "$OPENED" | tr -d '\r')
   [ "$line" = "$MAIL_LINK" ] || fail "\"Vorn Games\" opened \"$line\", expected \"$MAIL_LINK\""
@@ -128,15 +122,10 @@ if wait_for "$E2E_TIMEOUT" find_about; then
   shot "$ABOUT"
   cp "$SHOT" "$E2E_DIR/about.png"
   # Modal: the main window does not take clicks while it is up.
-  shot || die "no screenshot"
-  sel=$(rgb "$SHOT" $(selector_xy 0))
-  click_at $(selector_xy 0)
-  sleep 1
-  shot || die "no screenshot"
-  near "$(rgb "$SHOT" $(selector_xy 0))" $sel 4 ||
-    fail "a click on the main window changed selector 1 while the about window was up"
-  read -r ALEFT ATOP < <(client_origin "$ABOUT" 378 178)
-  xdotool mousemove --window "$ABOUT" $((ALEFT + 149 + 37)) $((ATOP + 142 + 12)) click 1
+  check_main_window_blocked
+  read -r ALEFT ATOP < <(client_origin "$ABOUT" $(dfm_value Unit2 Form_a_propos ClientWidth ClientHeight))
+  read -r FERMER_X FERMER_Y < <(centre_of Unit2 BtFermer)
+  xdotool mousemove --window "$ABOUT" $((ALEFT + FERMER_X)) $((ATOP + FERMER_Y)) click 1
   wait_for "$E2E_TIMEOUT" about_gone || fail "\"Fermer\" did not close the about window"
 else
   fail "\"A propos\" showed no window \"à propos de\""

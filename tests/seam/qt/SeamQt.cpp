@@ -3,6 +3,7 @@
 #include "QtBackend.h"
 #include "Seam.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QHelpEvent>
@@ -18,115 +19,117 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-namespace fenetres {
+#include <map>
+
+namespace seam {
 
 namespace {
 
-vcl::qt::FormWindow* Fenetre(vcl::TForm* form) {
+vcl::qt::FormWindow* WindowOf(vcl::TForm* form) {
     return static_cast<vcl::qt::FormWindow*>(form->Handle());
 }
 
-QWidget* Client(vcl::TForm* form) {
-    return Fenetre(form)->surface;
+QWidget* Surface(vcl::TForm* form) {
+    return WindowOf(form)->surface;
 }
 
-Image DepuisQImage(const QImage& source) {
+Image FromQImage(const QImage& source) {
     const QImage rgb = source.convertToFormat(QImage::Format_RGB32);
     Image image;
-    image.largeur = rgb.width();
-    image.hauteur = rgb.height();
-    image.pixels.resize(static_cast<std::size_t>(image.largeur) *
-                        static_cast<std::size_t>(image.hauteur));
-    for (int y = 0; y < image.hauteur; ++y) {
+    image.width = rgb.width();
+    image.height = rgb.height();
+    image.pixels.resize(static_cast<std::size_t>(image.width) *
+                        static_cast<std::size_t>(image.height));
+    for (int y = 0; y < image.height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < image.largeur; ++x) {
-            image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.largeur) +
+        for (int x = 0; x < image.width; ++x) {
+            image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
                          static_cast<std::size_t>(x)] = line[x] & 0xFFFFFFU;
         }
     }
     return image;
 }
 
-Qt::MouseButton QtBouton(Bouton bouton) {
-    switch (bouton) {
-    case Bouton::Droit:
+Qt::MouseButton QtButton(MouseButton button) {
+    switch (button) {
+    case MouseButton::Right:
         return Qt::RightButton;
-    case Bouton::Milieu:
+    case MouseButton::Middle:
         return Qt::MiddleButton;
-    case Bouton::Gauche:
+    case MouseButton::Left:
         break;
     }
     return Qt::LeftButton;
 }
 
-QPoint DansFenetre(vcl::TForm* form, int x, int y) {
-    return Client(form)->mapTo(Fenetre(form), QPoint(x, y));
+QPoint InWindow(vcl::TForm* form, int x, int y) {
+    return Surface(form)->mapTo(WindowOf(form), QPoint(x, y));
 }
 
 } // namespace
 
-Image Capture(vcl::TForm* form) {
-    Traiter();
-    return DepuisQImage(Client(form)->grab().toImage());
+Image Grab(vcl::TForm* form) {
+    ProcessEvents();
+    return FromQImage(Surface(form)->grab().toImage());
 }
 
-Image CapturePartie(vcl::TForm* form, const vcl::TRect& zone) {
-    Traiter();
-    return DepuisQImage(
-        Client(form)->grab(QRect(zone.Left, zone.Top, zone.Width(), zone.Height())).toImage());
+Image GrabPart(vcl::TForm* form, const vcl::TRect& area) {
+    ProcessEvents();
+    return FromQImage(
+        Surface(form)->grab(QRect(area.Left, area.Top, area.Width(), area.Height())).toImage());
 }
 
-Image Ecran(vcl::TForm* form) {
-    QWidget* fenetre = Fenetre(form);
-    const QImage ecran = fenetre->screen()->grabWindow(fenetre->winId()).toImage();
-    const QRect client(Client(form)->mapTo(fenetre, QPoint(0, 0)), Client(form)->size());
-    return DepuisQImage(ecran.copy(client));
+Image ScreenAsIs(vcl::TForm* form) {
+    QWidget* window = WindowOf(form);
+    const QImage screen = window->screen()->grabWindow(window->winId()).toImage();
+    const QRect client(Surface(form)->mapTo(window, QPoint(0, 0)), Surface(form)->size());
+    return FromQImage(screen.copy(client));
 }
 
-void Cliquer(vcl::TForm* form, int x, int y, Bouton bouton) {
-    QTest::mouseClick(Fenetre(form)->windowHandle(), QtBouton(bouton), Qt::NoModifier,
-                      DansFenetre(form, x, y));
-    Traiter();
+void Click(vcl::TForm* form, int x, int y, MouseButton button) {
+    QTest::mouseClick(WindowOf(form)->windowHandle(), QtButton(button), Qt::NoModifier,
+                      InWindow(form, x, y));
+    ProcessEvents();
 }
 
-void DoubleCliquer(vcl::TForm* form, int x, int y, Bouton bouton) {
-    QTest::mouseDClick(Fenetre(form)->windowHandle(), QtBouton(bouton), Qt::NoModifier,
-                       DansFenetre(form, x, y));
-    Traiter();
+void DoubleClick(vcl::TForm* form, int x, int y, MouseButton button) {
+    QTest::mouseDClick(WindowOf(form)->windowHandle(), QtButton(button), Qt::NoModifier,
+                       InWindow(form, x, y));
+    ProcessEvents();
 }
 
-void PosterClic(vcl::TForm* form, int x, int y) {
-    QWidget* fenetre = Fenetre(form);
-    const QPoint p = DansFenetre(form, x, y);
-    QWidget* cible = fenetre->childAt(p);
-    if (cible == nullptr) {
-        cible = fenetre;
+void PostClick(vcl::TForm* form, int x, int y) {
+    QWidget* window = WindowOf(form);
+    const QPoint p = InWindow(form, x, y);
+    QWidget* target = window->childAt(p);
+    if (target == nullptr) {
+        target = window;
     }
-    const QPointF local = cible->mapFrom(fenetre, p);
-    const QPointF global = cible->mapToGlobal(local);
-    QCoreApplication::postEvent(cible,
+    const QPointF local = target->mapFrom(window, p);
+    const QPointF global = target->mapToGlobal(local);
+    QCoreApplication::postEvent(target,
                                 new QMouseEvent(QEvent::MouseButtonPress, local, global,
                                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(cible,
+    QCoreApplication::postEvent(target,
                                 new QMouseEvent(QEvent::MouseButtonRelease, local, global,
                                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
-void Molette(vcl::TForm* form, int x, int y, int crans) {
-    QWidget* fenetre = Fenetre(form);
-    const QPoint p = DansFenetre(form, x, y);
-    QWidget* cible = fenetre->childAt(p);
-    if (cible == nullptr) {
+void TurnWheel(vcl::TForm* form, int x, int y, int notches) {
+    QWidget* window = WindowOf(form);
+    const QPoint p = InWindow(form, x, y);
+    QWidget* target = window->childAt(p);
+    if (target == nullptr) {
         return;
     }
-    const QPointF local = cible->mapFrom(fenetre, p);
-    QWheelEvent roue(local, cible->mapToGlobal(local), QPoint(), QPoint(0, 120 * crans),
-                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(cible, &roue);
-    Traiter();
+    const QPointF local = target->mapFrom(window, p);
+    QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+    ProcessEvents();
 }
 
-void Touche(vcl::TForm* form, vcl::WORD key, vcl::TShiftState shift) {
+void PressKey(vcl::TForm* form, vcl::WORD key, vcl::TShiftState shift) {
     Qt::KeyboardModifiers modifiers;
     modifiers.setFlag(Qt::ShiftModifier, (shift & vcl::ssShift) != 0);
     modifiers.setFlag(Qt::ControlModifier, (shift & vcl::ssCtrl) != 0);
@@ -142,222 +145,201 @@ void Touche(vcl::TForm* form, vcl::WORD key, vcl::TShiftState shift) {
     } else if (key >= vcl::VK_F1 && key < vcl::VK_F1 + 12) {
         qtKey = static_cast<Qt::Key>(Qt::Key_F1 + (key - vcl::VK_F1));
     } else {
-        switch (key) {
-        case vcl::VK_RETURN:
-            qtKey = Qt::Key_Return;
-            break;
-        case vcl::VK_ESCAPE:
-            qtKey = Qt::Key_Escape;
-            break;
-        case vcl::VK_TAB:
-            qtKey = Qt::Key_Tab;
-            break;
-        case vcl::VK_SPACE:
-            qtKey = Qt::Key_Space;
-            break;
-        case vcl::VK_UP:
-            qtKey = Qt::Key_Up;
-            break;
-        case vcl::VK_DOWN:
-            qtKey = Qt::Key_Down;
-            break;
-        case vcl::VK_PRIOR:
-            qtKey = Qt::Key_PageUp;
-            break;
-        case vcl::VK_NEXT:
-            qtKey = Qt::Key_PageDown;
-            break;
-        case vcl::VK_HOME:
-            qtKey = Qt::Key_Home;
-            break;
-        case vcl::VK_END:
-            qtKey = Qt::Key_End;
-            break;
-        default:
-            break;
+        // The other keys the game and its list know, by their virtual key codes.
+        static const std::map<vcl::WORD, Qt::Key> kOthers{
+            {vcl::VK_RETURN, Qt::Key_Return}, {vcl::VK_ESCAPE, Qt::Key_Escape},
+            {vcl::VK_TAB, Qt::Key_Tab},       {vcl::VK_SPACE, Qt::Key_Space},
+            {vcl::VK_UP, Qt::Key_Up},         {vcl::VK_DOWN, Qt::Key_Down},
+            {vcl::VK_PRIOR, Qt::Key_PageUp},  {vcl::VK_NEXT, Qt::Key_PageDown},
+            {vcl::VK_HOME, Qt::Key_Home},     {vcl::VK_END, Qt::Key_End}};
+        if (const auto it = kOthers.find(key); it != kOthers.end()) {
+            qtKey = it->second;
         }
     }
-    QWidget* fenetre = Fenetre(form);
-    QWidget* cible = fenetre->focusWidget() != nullptr ? fenetre->focusWidget() : fenetre;
-    QTest::keyClick(cible, qtKey, modifiers);
-    Traiter();
+    QWidget* window = WindowOf(form);
+    QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window;
+    QTest::keyClick(target, qtKey, modifiers);
+    ProcessEvents();
 }
 
-void Traiter() {
+void ProcessEvents() {
     QCoreApplication::processEvents();
 }
 
-void Attendre(int millisecondes) {
-    QTest::qWait(millisecondes);
+void ProcessEventsFor(int milliseconds) {
+    QTest::qWait(milliseconds);
 }
 
-void Apres(int millisecondes, std::function<void()> call) {
-    QTimer::singleShot(millisecondes, QCoreApplication::instance(), std::move(call));
+void After(int milliseconds, std::function<void()> call) {
+    QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(call));
 }
 
-struct Veilleur::Natif {
-    QTimer minuterie;
+struct MessageWatcher::Native {
+    QTimer timer;
 };
 
-Veilleur::Veilleur(std::vector<Message>* notes, std::function<void(const Message&)> aChaque,
-                   bool fermerMenus)
-    : notes_(notes), aChaque_(std::move(aChaque)), fermerMenus_(fermerMenus),
-      natif_(std::make_unique<Natif>()) {
-    QObject::connect(&natif_->minuterie, &QTimer::timeout, [this] {
+MessageWatcher::MessageWatcher(std::vector<Message>* notes,
+                               std::function<void(const Message&)> onEach, bool closeMenus)
+    : notes_(notes), onEach_(std::move(onEach)), closeMenus_(closeMenus),
+      native_(std::make_unique<Native>()) {
+    QObject::connect(&native_->timer, &QTimer::timeout, [this] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            Vu({box->windowTitle().toStdString(), box->text().toStdString()});
+            Saw({box->windowTitle().toStdString(), box->text().toStdString()});
             box->button(QMessageBox::Ok)->click();
         }
-        if (fermerMenus_) {
+        if (closeMenus_) {
             if (QWidget* menu = QApplication::activePopupWidget()) {
                 menu->close();
             }
         }
     });
-    natif_->minuterie.start(5);
+    native_->timer.start(5);
 }
 
-Veilleur::~Veilleur() = default;
+MessageWatcher::~MessageWatcher() = default;
 
-void ChoisirMenu(vcl::TMenuItem* item) {
+void ChooseMenuItem(vcl::TMenuItem* item) {
     static_cast<QAction*>(item->Handle())->trigger();
-    Traiter();
+    ProcessEvents();
 }
 
-std::vector<std::string> BarreDeMenu(vcl::TForm* form) {
-    std::vector<std::string> textes;
-    if (QMenuBar* bar = Fenetre(form)->menuBar; bar != nullptr) {
+std::vector<std::string> MenuBarTexts(vcl::TForm* form) {
+    std::vector<std::string> texts;
+    if (QMenuBar* bar = WindowOf(form)->menuBar; bar != nullptr) {
         for (QAction* a : bar->actions()) {
-            textes.push_back(a->text().toStdString());
+            texts.push_back(a->text().toStdString());
         }
     }
-    return textes;
+    return texts;
 }
 
-std::vector<std::string> SousMenu(vcl::TForm* form, int position) {
-    std::vector<std::string> textes;
-    QMenuBar* bar = Fenetre(form)->menuBar;
+std::vector<std::string> DropDownTexts(vcl::TForm* form, int position) {
+    std::vector<std::string> texts;
+    QMenuBar* bar = WindowOf(form)->menuBar;
     if (bar == nullptr || position < 0 || position >= bar->actions().size()) {
-        return textes;
+        return texts;
     }
     if (QMenu* menu = bar->actions().at(position)->menu(); menu != nullptr) {
         for (QAction* a : menu->actions()) {
-            textes.push_back(a->isSeparator() ? "" : a->text().toStdString());
+            texts.push_back(a->isSeparator() ? "" : a->text().toStdString());
         }
     }
-    return textes;
+    return texts;
 }
 
-Cadre CadreDe(vcl::TForm* form) {
-    QWidget* fenetre = Fenetre(form);
-    const Qt::WindowFlags flags = fenetre->windowFlags();
-    Cadre c;
-    c.titre = fenetre->windowTitle().toStdString();
-    c.largeurClient = Client(form)->width();
-    c.hauteurClient = Client(form)->height();
-    c.fermeture = flags.testFlag(Qt::WindowCloseButtonHint);
-    c.reduction = flags.testFlag(Qt::WindowMinimizeButtonHint);
-    c.agrandissement = flags.testFlag(Qt::WindowMaximizeButtonHint);
-    c.redimensionnable = fenetre->minimumSize() != fenetre->maximumSize();
-    c.outil = fenetre->windowType() == Qt::Tool;
+WindowFrame FrameOf(vcl::TForm* form) {
+    QWidget* window = WindowOf(form);
+    const Qt::WindowFlags flags = window->windowFlags();
+    WindowFrame c;
+    c.title = window->windowTitle().toStdString();
+    c.clientWidth = Surface(form)->width();
+    c.clientHeight = Surface(form)->height();
+    c.closeBox = flags.testFlag(Qt::WindowCloseButtonHint);
+    c.minimizeBox = flags.testFlag(Qt::WindowMinimizeButtonHint);
+    c.maximizeBox = flags.testFlag(Qt::WindowMaximizeButtonHint);
+    c.resizable = window->minimumSize() != window->maximumSize();
+    c.toolWindow = window->windowType() == Qt::Tool;
     // A plain top-level window is listed in the task bar; tool and dialog windows are not.
-    c.barreDesTaches = fenetre->windowType() == Qt::Window;
-    c.icone = !fenetre->windowIcon().isNull();
-    c.visible = fenetre->isVisible();
-    QWidget* modale = QApplication::activeModalWidget();
-    c.bloquee = modale != nullptr && modale != fenetre;
+    c.inTaskBar = window->windowType() == Qt::Window;
+    c.hasIcon = !window->windowIcon().isNull();
+    c.visible = window->isVisible();
+    QWidget* modal = QApplication::activeModalWidget();
+    c.blocked = modal != nullptr && modal != window;
     return c;
 }
 
-bool FenetresOutils() {
+bool SystemDrawsToolWindows() {
     return false; // the desktop's window manager draws every frame alike
 }
 
-vcl::TRect PlaceNative(vcl::TWinControl* control) {
+vcl::TRect NativeBounds(vcl::TWinControl* control) {
     const QRect g = static_cast<QWidget*>(control->Handle())->geometry();
     return {g.left(), g.top(), g.right() + 1, g.bottom() + 1};
 }
 
-std::vector<vcl::TWinControl*> ControlesAuClavier(vcl::TForm* form) {
-    std::vector<vcl::TWinControl*> trouves;
-    for (QWidget* w : Fenetre(form)->findChildren<QWidget*>()) {
+std::vector<vcl::TWinControl*> TabStops(vcl::TForm* form) {
+    std::vector<vcl::TWinControl*> found;
+    for (QWidget* w : WindowOf(form)->findChildren<QWidget*>()) {
         if ((w->focusPolicy() & Qt::TabFocus) == 0) {
             continue;
         }
-        vcl::TWinControl* control = nullptr;
-        for (int i = 0; i < form->ControlCount(); ++i) {
-            auto* c = dynamic_cast<vcl::TWinControl*>(form->Controls(i));
-            if (c != nullptr && c->Handle() == w) {
-                control = c;
-            }
-        }
-        trouves.push_back(control); // null: a widget the form does not know of
+        found.push_back(ControlWithHandle(form, w)); // null: a widget the form does not know of
     }
-    return trouves;
+    return found;
 }
 
-std::string BulleA(vcl::TForm* form, int x, int y) {
-    QWidget* client = Client(form);
+std::string ShownHint(vcl::TForm* form, int x, int y) {
+    QWidget* client = Surface(form);
     // The hint of an earlier question goes first: the toolkit takes it away in its own time.
     QToolTip::hideText();
     for (int i = 0; i < 200 && QToolTip::isVisible(); ++i) {
         QTest::qWait(5);
     }
-    QHelpEvent aide(QEvent::ToolTip, QPoint(x, y), client->mapToGlobal(QPoint(x, y)));
-    QApplication::sendEvent(client, &aide);
-    const std::string texte = QToolTip::isVisible() ? QToolTip::text().toStdString() : "";
+    QHelpEvent help(QEvent::ToolTip, QPoint(x, y), client->mapToGlobal(QPoint(x, y)));
+    QApplication::sendEvent(client, &help);
+    const std::string text = QToolTip::isVisible() ? QToolTip::text().toStdString() : "";
     QToolTip::hideText();
-    return texte;
+    return text;
 }
 
-bool MainA(vcl::TForm* form, int x, int y) {
-    QTest::mouseMove(Fenetre(form)->windowHandle(), DansFenetre(form, x, y));
-    Traiter();
-    return Client(form)->cursor().shape() == Qt::PointingHandCursor;
+bool HandCursorAt(vcl::TForm* form, int x, int y) {
+    QTest::mouseMove(WindowOf(form)->windowHandle(), InWindow(form, x, y));
+    ProcessEvents();
+    return Surface(form)->cursor().shape() == Qt::PointingHandCursor;
 }
 
-struct Peintures::Etat : QObject {
-    Etat(QWidget* w, const vcl::TRect& z, std::function<void()> f)
-        : client(w), zone(z.Left, z.Top, z.Width(), z.Height()), aChaque(std::move(f)) {
+struct PaintCounter::State : QObject {
+    State(QWidget* w, const vcl::TRect& z, std::function<void()> f)
+        : client(w), area(z.Left, z.Top, z.Width(), z.Height()), onEach(std::move(f)) {
         client->installEventFilter(this);
     }
-    ~Etat() override { client->removeEventFilter(this); }
-    Etat(const Etat&) = delete;
-    Etat& operator=(const Etat&) = delete;
-    Etat(Etat&&) = delete;
-    Etat& operator=(Etat&&) = delete;
+    ~State() override { client->removeEventFilter(this); }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    State(State&&) = delete;
+    State& operator=(State&&) = delete;
     bool eventFilter(QObject* /*o*/, QEvent* e) override {
-        if (e->type() == QEvent::Paint && static_cast<QPaintEvent*>(e)->region().intersects(zone)) {
+        if (e->type() == QEvent::Paint && static_cast<QPaintEvent*>(e)->region().intersects(area)) {
             ++n;
-            if (aChaque) {
-                aChaque();
+            if (onEach) {
+                onEach();
             }
         }
         return false;
     }
     QWidget* client;
-    QRect zone;
-    std::function<void()> aChaque;
+    QRect area;
+    std::function<void()> onEach;
     int n = 0;
 };
 
-Peintures::Peintures(vcl::TForm* form, const vcl::TRect& zone, std::function<void()> aChaque)
-    : etat_(new Etat(Client(form), zone, std::move(aChaque))) {}
-Peintures::~Peintures() {
-    delete etat_;
+PaintCounter::PaintCounter(vcl::TForm* form, const vcl::TRect& area, std::function<void()> onEach)
+    : state_(new State(Surface(form), area, std::move(onEach))) {}
+
+namespace {
+// Where a windowed control paints: the widget, or the viewport of a scrolled one (a list's rows).
+QWidget* Painted(vcl::TWinControl* control) {
+    auto* widget = static_cast<QWidget*>(control->Handle());
+    if (auto* scrolled = qobject_cast<QAbstractScrollArea*>(widget); scrolled != nullptr) {
+        return scrolled->viewport();
+    }
+    return widget;
 }
-int Peintures::Nombre() const {
-    return etat_->n;
+} // namespace
+
+PaintCounter::PaintCounter(vcl::TWinControl* control, std::function<void()> onEach)
+    : state_(new State(Painted(control),
+                       vcl::TRect{0, 0, Painted(control)->width(), Painted(control)->height()},
+                       std::move(onEach))) {}
+PaintCounter::~PaintCounter() {
+    delete state_;
+}
+int PaintCounter::Count() const {
+    return state_->n;
 }
 
-bool Expose(vcl::TForm* form) {
-    return QTest::qWaitForWindowExposed(Fenetre(form));
+bool Exposed(vcl::TForm* form) {
+    return QTest::qWaitForWindowExposed(WindowOf(form));
 }
 
-int Lancer(int argc, char** argv, const std::function<int()>& tests) {
-    vcl::TApplication application(argc, argv);
-    vcl::Application->Initialize();
-    return tests();
-}
-
-} // namespace fenetres
+} // namespace seam

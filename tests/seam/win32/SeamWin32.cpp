@@ -9,79 +9,79 @@
 #include <algorithm>
 #include <map>
 
-namespace fenetres {
+namespace seam {
 
 namespace {
 
-HWND Fenetre(vcl::TForm* form) {
+HWND WindowOf(vcl::TForm* form) {
     return static_cast<HWND>(form->Handle());
 }
 
-POINT Ecran(vcl::TForm* form, int x, int y) {
+POINT ScreenPoint(vcl::TForm* form, int x, int y) {
     POINT p{x, y};
-    ClientToScreen(Fenetre(form), &p);
+    ClientToScreen(WindowOf(form), &p);
     return p;
 }
 
-Image Lire(vcl::TForm* form, const vcl::TRect& zone) {
-    HWND hwnd = Fenetre(form);
+Image ReadPixels(vcl::TForm* form, const vcl::TRect& area) {
+    HWND hwnd = WindowOf(form);
     Image image;
-    image.largeur = zone.Width();
-    image.hauteur = zone.Height();
-    if (image.Vide()) {
+    image.width = area.Width();
+    image.height = area.Height();
+    if (image.Empty()) {
         return image;
     }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = image.largeur;
-    info.bmiHeader.biHeight = -image.hauteur;
+    info.bmiHeader.biWidth = image.width;
+    info.bmiHeader.biHeight = -image.height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    ::HDC ecran = GetDC(hwnd);
-    ::HDC memoire = CreateCompatibleDC(ecran);
-    HBITMAP bitmap = CreateDIBSection(ecran, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ avant = SelectObject(memoire, bitmap);
-    BitBlt(memoire, 0, 0, image.largeur, image.hauteur, ecran, zone.Left, zone.Top, SRCCOPY);
+    ::HDC screen = GetDC(hwnd);
+    ::HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ before = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, image.width, image.height, screen, area.Left, area.Top, SRCCOPY);
     GdiFlush();
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    image.pixels.assign(pixels, pixels + static_cast<std::size_t>(image.largeur) *
-                                             static_cast<std::size_t>(image.hauteur));
+    image.pixels.assign(pixels, pixels + static_cast<std::size_t>(image.width) *
+                                             static_cast<std::size_t>(image.height));
     for (std::uint32_t& p : image.pixels) {
         p &= 0xFFFFFFU;
     }
-    SelectObject(memoire, avant);
+    SelectObject(memory, before);
     DeleteObject(bitmap);
-    DeleteDC(memoire);
-    ReleaseDC(hwnd, ecran);
+    DeleteDC(memory);
+    ReleaseDC(hwnd, screen);
     return image;
 }
 
-vcl::TRect Client(vcl::TForm* form) {
+vcl::TRect ClientArea(vcl::TForm* form) {
     RECT r{};
-    GetClientRect(Fenetre(form), &r);
+    GetClientRect(WindowOf(form), &r);
     return {0, 0, r.right, r.bottom};
 }
 
-void Envoyer(std::vector<INPUT> entrees) {
-    SendInput(static_cast<UINT>(entrees.size()), entrees.data(), sizeof(INPUT));
+void SendInputs(std::vector<INPUT> inputs) {
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 // The time a click is sent at: each click well after the one before, as a player's, so that two
 // clicks of a test are never taken for a double click unless it asks for one.
-DWORD Horloge(bool suite) {
-    static DWORD derniere = 0;
-    const DWORD maintenant = GetTickCount();
-    if (!suite) {
-        derniere = std::max(maintenant, derniere + GetDoubleClickTime() + 100);
+DWORD ClickTime(bool second) {
+    static DWORD last = 0;
+    const DWORD now = GetTickCount();
+    if (!second) {
+        last = std::max(now, last + GetDoubleClickTime() + 100);
     }
-    return derniere;
+    return last;
 }
 
-INPUT Souris(DWORD action, POINT p, DWORD quand) {
+INPUT MouseInput(DWORD action, POINT p, DWORD when) {
     INPUT in{};
-    in.mi.time = quand;
+    in.mi.time = when;
     in.type = INPUT_MOUSE;
     const int w = GetSystemMetrics(SM_CXSCREEN);
     const int h = GetSystemMetrics(SM_CYSCREEN);
@@ -92,70 +92,70 @@ INPUT Souris(DWORD action, POINT p, DWORD quand) {
     return in;
 }
 
-std::pair<DWORD, DWORD> Actions(Bouton bouton) {
-    switch (bouton) {
-    case Bouton::Droit:
+std::pair<DWORD, DWORD> ButtonActions(MouseButton button) {
+    switch (button) {
+    case MouseButton::Right:
         return {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP};
-    case Bouton::Milieu:
+    case MouseButton::Middle:
         return {MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP};
-    case Bouton::Gauche:
+    case MouseButton::Left:
         break;
     }
     return {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
 }
 
 // Until the input sent is in the queues and handled: the system hands it on in its own time.
-void Livrer() {
+void Deliver() {
     for (int i = 0; i < 4; ++i) {
-        Traiter();
+        ProcessEvents();
         Sleep(5);
     }
-    Traiter();
+    ProcessEvents();
 }
 
 // The message boxes of this program: dialog windows of the class the system gives them.
-struct Boites {
-    std::vector<HWND> trouvees;
+struct Boxes {
+    std::vector<HWND> found;
 };
-BOOL CALLBACK TrouverBoite(HWND hwnd, LPARAM donnees) {
-    wchar_t classe[16] = {};
-    GetClassNameW(hwnd, classe, 16);
-    if (wcscmp(classe, L"#32770") == 0 && IsWindowVisible(hwnd) != 0) {
-        reinterpret_cast<Boites*>(donnees)->trouvees.push_back(hwnd);
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM data) {
+    wchar_t className[16] = {};
+    GetClassNameW(hwnd, className, 16);
+    if (wcscmp(className, L"#32770") == 0 && IsWindowVisible(hwnd) != 0) {
+        reinterpret_cast<Boxes*>(data)->found.push_back(hwnd);
     }
     return TRUE;
 }
 
-vcl::String Texte(HWND hwnd) {
+vcl::String Text(HWND hwnd) {
     const int n = GetWindowTextLengthW(hwnd);
-    std::wstring texte(static_cast<std::size_t>(n) + 1, L'\0');
-    GetWindowTextW(hwnd, texte.data(), n + 1);
-    texte.resize(static_cast<std::size_t>(n));
-    return vcl::win32::Utf8(texte);
+    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+    GetWindowTextW(hwnd, text.data(), n + 1);
+    text.resize(static_cast<std::size_t>(n));
+    return vcl::win32::Utf8(text);
 }
 
 // The watchers, the newest last: a timer of the thread runs with no word of its own.
-std::vector<Veilleur*>& Veilleurs() {
-    static std::vector<Veilleur*> veilleurs;
-    return veilleurs;
+std::vector<MessageWatcher*>& Watchers() {
+    static std::vector<MessageWatcher*> watchers;
+    return watchers;
 }
 
 // Every message box that came up, answered with OK once noted; and menus closed when asked: a
 // timer of the thread, which the message box's own loop runs too.
-void CALLBACK Regarder(HWND /*hwnd*/, UINT /*message*/, UINT_PTR /*id*/, DWORD /*t*/) {
-    if (Veilleurs().empty()) {
+void CALLBACK Look(HWND /*hwnd*/, UINT /*message*/, UINT_PTR /*id*/, DWORD /*t*/) {
+    if (Watchers().empty()) {
         return;
     }
-    Veilleur* veilleur = Veilleurs().back();
-    Boites boites;
-    EnumThreadWindows(GetCurrentThreadId(), TrouverBoite, reinterpret_cast<LPARAM>(&boites));
-    for (HWND boite : boites.trouvees) {
-        veilleur->Vu({Texte(boite), Texte(GetDlgItem(boite, 0xFFFF))});
-        PostMessageW(boite, WM_COMMAND, IDOK, 0);
+    MessageWatcher* watcher = Watchers().back();
+    Boxes boxes;
+    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&boxes));
+    for (HWND box : boxes.found) {
+        watcher->Saw({Text(box), Text(GetDlgItem(box, 0xFFFF))});
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
     }
     GUITHREADINFO gui{};
     gui.cbSize = sizeof(gui);
-    if (veilleur->FermerMenus() && GetGUIThreadInfo(GetCurrentThreadId(), &gui) != 0 &&
+    if (watcher->ClosesMenus() && GetGUIThreadInfo(GetCurrentThreadId(), &gui) != 0 &&
         (gui.flags & GUI_INMENUMODE) != 0) {
         EndMenu();
     }
@@ -163,216 +163,216 @@ void CALLBACK Regarder(HWND /*hwnd*/, UINT /*message*/, UINT_PTR /*id*/, DWORD /
 
 } // namespace
 
-Image Capture(vcl::TForm* form) {
-    Traiter();
-    UpdateWindow(Fenetre(form));
-    return Lire(form, Client(form));
+Image Grab(vcl::TForm* form) {
+    ProcessEvents();
+    UpdateWindow(WindowOf(form));
+    return ReadPixels(form, ClientArea(form));
 }
 
-Image CapturePartie(vcl::TForm* form, const vcl::TRect& zone) {
-    Traiter();
-    UpdateWindow(Fenetre(form));
-    return Lire(form, zone);
+Image GrabPart(vcl::TForm* form, const vcl::TRect& area) {
+    ProcessEvents();
+    UpdateWindow(WindowOf(form));
+    return ReadPixels(form, area);
 }
 
-Image Ecran(vcl::TForm* form) {
-    return Lire(form, Client(form));
+Image ScreenAsIs(vcl::TForm* form) {
+    return ReadPixels(form, ClientArea(form));
 }
 
-void Cliquer(vcl::TForm* form, int x, int y, Bouton bouton) {
-    const POINT p = Ecran(form, x, y);
-    const auto [bas, haut] = Actions(bouton);
-    const DWORD t = Horloge(false);
-    Envoyer({Souris(0, p, t), Souris(bas, p, t), Souris(haut, p, t)});
-    Livrer();
+void Click(vcl::TForm* form, int x, int y, MouseButton button) {
+    const POINT p = ScreenPoint(form, x, y);
+    const auto [down, up] = ButtonActions(button);
+    const DWORD t = ClickTime(false);
+    SendInputs({MouseInput(0, p, t), MouseInput(down, p, t), MouseInput(up, p, t)});
+    Deliver();
 }
 
-void DoubleCliquer(vcl::TForm* form, int x, int y, Bouton bouton) {
-    const POINT p = Ecran(form, x, y);
-    const auto [bas, haut] = Actions(bouton);
-    const DWORD t = Horloge(false);
-    Envoyer({Souris(0, p, t), Souris(bas, p, t), Souris(haut, p, t), Souris(bas, p, t + 10),
-             Souris(haut, p, t + 10)});
-    Horloge(true);
-    Livrer();
+void DoubleClick(vcl::TForm* form, int x, int y, MouseButton button) {
+    const POINT p = ScreenPoint(form, x, y);
+    const auto [down, up] = ButtonActions(button);
+    const DWORD t = ClickTime(false);
+    SendInputs({MouseInput(0, p, t), MouseInput(down, p, t), MouseInput(up, p, t),
+                MouseInput(down, p, t + 10), MouseInput(up, p, t + 10)});
+    ClickTime(true);
+    Deliver();
 }
 
-void PosterClic(vcl::TForm* form, int x, int y) {
-    HWND fenetre = Fenetre(form);
-    HWND cible = ChildWindowFromPointEx(fenetre, POINT{x, y}, CWP_SKIPINVISIBLE);
-    if (cible == nullptr) {
-        cible = fenetre;
+void PostClick(vcl::TForm* form, int x, int y) {
+    HWND window = WindowOf(form);
+    HWND target = ChildWindowFromPointEx(window, POINT{x, y}, CWP_SKIPINVISIBLE);
+    if (target == nullptr) {
+        target = window;
     }
     POINT p{x, y};
-    MapWindowPoints(fenetre, cible, &p, 1);
-    PostMessageW(cible, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-    PostMessageW(cible, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    MapWindowPoints(window, target, &p, 1);
+    PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
 }
 
-void Molette(vcl::TForm* form, int x, int y, int crans) {
-    HWND fenetre = Fenetre(form);
-    HWND cible = ChildWindowFromPointEx(fenetre, POINT{x, y}, CWP_SKIPINVISIBLE);
-    const POINT p = Ecran(form, x, y);
-    SendMessageW(cible != nullptr ? cible : fenetre, WM_MOUSEWHEEL,
-                 MAKEWPARAM(0, static_cast<short>(WHEEL_DELTA * crans)), MAKELPARAM(p.x, p.y));
-    Traiter();
+void TurnWheel(vcl::TForm* form, int x, int y, int notches) {
+    HWND window = WindowOf(form);
+    HWND target = ChildWindowFromPointEx(window, POINT{x, y}, CWP_SKIPINVISIBLE);
+    const POINT p = ScreenPoint(form, x, y);
+    SendMessageW(target != nullptr ? target : window, WM_MOUSEWHEEL,
+                 MAKEWPARAM(0, static_cast<short>(WHEEL_DELTA * notches)), MAKELPARAM(p.x, p.y));
+    ProcessEvents();
 }
 
-void Touche(vcl::TForm* form, vcl::WORD key, vcl::TShiftState shift) {
-    SetForegroundWindow(Fenetre(form));
-    Traiter();
-    std::vector<INPUT> entrees;
-    auto touche = [&entrees](WORD vk, bool relachee) {
+void PressKey(vcl::TForm* form, vcl::WORD key, vcl::TShiftState shift) {
+    SetForegroundWindow(WindowOf(form));
+    ProcessEvents();
+    std::vector<INPUT> inputs;
+    auto addKey = [&inputs](WORD vk, bool released) {
         INPUT in{};
         in.type = INPUT_KEYBOARD;
         in.ki.wVk = vk;
-        in.ki.dwFlags = relachee ? KEYEVENTF_KEYUP : 0;
-        entrees.push_back(in);
+        in.ki.dwFlags = released ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(in);
     };
-    const std::pair<vcl::TShiftState, WORD> modificateurs[] = {
+    const std::pair<vcl::TShiftState, WORD> modifiers[] = {
         {vcl::ssShift, VK_SHIFT}, {vcl::ssCtrl, VK_CONTROL}, {vcl::ssAlt, VK_MENU}};
-    for (const auto& [s, vk] : modificateurs) {
+    for (const auto& [s, vk] : modifiers) {
         if ((shift & s) != 0) {
-            touche(vk, false);
+            addKey(vk, false);
         }
     }
-    touche(key, false);
-    touche(key, true);
-    for (const auto& [s, vk] : modificateurs) {
+    addKey(key, false);
+    addKey(key, true);
+    for (const auto& [s, vk] : modifiers) {
         if ((shift & s) != 0) {
-            touche(vk, true);
+            addKey(vk, true);
         }
     }
-    Envoyer(entrees);
-    Livrer();
+    SendInputs(inputs);
+    Deliver();
 }
 
-void Traiter() {
+void ProcessEvents() {
     vcl::Application->ProcessMessages();
 }
 
-void Attendre(int millisecondes) {
-    const DWORD fin = GetTickCount() + static_cast<DWORD>(millisecondes);
-    while (static_cast<int>(fin - GetTickCount()) > 0) {
-        Traiter();
+void ProcessEventsFor(int milliseconds) {
+    const DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
+    while (static_cast<int>(end - GetTickCount()) > 0) {
+        ProcessEvents();
         Sleep(5);
     }
 }
 
 namespace {
 // The calls waiting for their time, by the id of the thread timer that runs them.
-std::map<UINT_PTR, std::function<void()>>& EnAttente() {
+std::map<UINT_PTR, std::function<void()>>& Waiting() {
     static std::map<UINT_PTR, std::function<void()>> calls;
     return calls;
 }
 
-void CALLBACK Echeance(HWND /*hwnd*/, UINT /*message*/, UINT_PTR id, DWORD /*time*/) {
+void CALLBACK TimeIsUp(HWND /*hwnd*/, UINT /*message*/, UINT_PTR id, DWORD /*time*/) {
     KillTimer(nullptr, id);
-    auto it = EnAttente().find(id);
-    if (it != EnAttente().end()) {
+    auto it = Waiting().find(id);
+    if (it != Waiting().end()) {
         const std::function<void()> call = std::move(it->second);
-        EnAttente().erase(it);
+        Waiting().erase(it);
         vcl::SafeCall(call);
     }
 }
 } // namespace
 
-void Apres(int millisecondes, std::function<void()> call) {
+void After(int milliseconds, std::function<void()> call) {
     const UINT_PTR id =
-        SetTimer(nullptr, 0, static_cast<UINT>(std::max(millisecondes, 1)), Echeance);
+        SetTimer(nullptr, 0, static_cast<UINT>(std::max(milliseconds, 1)), TimeIsUp);
     if (id != 0) {
-        EnAttente()[id] = std::move(call);
+        Waiting()[id] = std::move(call);
     }
 }
 
-struct Veilleur::Natif {
-    UINT_PTR minuterie = 0;
+struct MessageWatcher::Native {
+    UINT_PTR timer = 0;
 };
 
-Veilleur::Veilleur(std::vector<Message>* notes, std::function<void(const Message&)> aChaque,
-                   bool fermerMenus)
-    : notes_(notes), aChaque_(std::move(aChaque)), fermerMenus_(fermerMenus),
-      natif_(std::make_unique<Natif>()) {
-    Veilleurs().push_back(this);
-    natif_->minuterie = SetTimer(nullptr, 0, 10, Regarder);
+MessageWatcher::MessageWatcher(std::vector<Message>* notes,
+                               std::function<void(const Message&)> onEach, bool closeMenus)
+    : notes_(notes), onEach_(std::move(onEach)), closeMenus_(closeMenus),
+      native_(std::make_unique<Native>()) {
+    Watchers().push_back(this);
+    native_->timer = SetTimer(nullptr, 0, 10, Look);
 }
 
-Veilleur::~Veilleur() {
-    KillTimer(nullptr, natif_->minuterie);
-    std::erase(Veilleurs(), this);
+MessageWatcher::~MessageWatcher() {
+    KillTimer(nullptr, native_->timer);
+    std::erase(Watchers(), this);
 }
 
-void ChoisirMenu(vcl::TMenuItem* item) {
+void ChooseMenuItem(vcl::TMenuItem* item) {
     vcl::TComponent* owner = item->Owner();
     auto* form = dynamic_cast<vcl::TForm*>(owner);
     if (form == nullptr || item->Handle() == nullptr) {
         return;
     }
     // The command the menu sends when the item is chosen.
-    SendMessageW(Fenetre(form), WM_COMMAND,
+    SendMessageW(WindowOf(form), WM_COMMAND,
                  MAKEWPARAM(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(item->Handle())), 0),
                  0);
-    Traiter();
+    ProcessEvents();
 }
 
 namespace {
-std::vector<std::string> Articles(HMENU menu) {
-    std::vector<std::string> textes;
+std::vector<std::string> ItemTexts(HMENU menu) {
+    std::vector<std::string> texts;
     const int n = GetMenuItemCount(menu);
     for (int i = 0; i < n; ++i) {
-        wchar_t texte[128] = {};
+        wchar_t text[128] = {};
         MENUITEMINFOW info{};
         info.cbSize = sizeof(info);
         info.fMask = MIIM_FTYPE | MIIM_STRING;
-        info.dwTypeData = texte;
+        info.dwTypeData = text;
         info.cch = 127;
         GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
-        textes.push_back((info.fType & MFT_SEPARATOR) != 0 ? "" : vcl::win32::Utf8(texte));
+        texts.push_back((info.fType & MFT_SEPARATOR) != 0 ? "" : vcl::win32::Utf8(text));
     }
-    return textes;
+    return texts;
 }
 } // namespace
 
-std::vector<std::string> BarreDeMenu(vcl::TForm* form) {
-    HMENU menu = GetMenu(Fenetre(form));
-    return menu != nullptr ? Articles(menu) : std::vector<std::string>{};
+std::vector<std::string> MenuBarTexts(vcl::TForm* form) {
+    HMENU menu = GetMenu(WindowOf(form));
+    return menu != nullptr ? ItemTexts(menu) : std::vector<std::string>{};
 }
 
-std::vector<std::string> SousMenu(vcl::TForm* form, int position) {
-    HMENU menu = GetMenu(Fenetre(form));
-    HMENU sous = menu != nullptr ? GetSubMenu(menu, position) : nullptr;
-    return sous != nullptr ? Articles(sous) : std::vector<std::string>{};
+std::vector<std::string> DropDownTexts(vcl::TForm* form, int position) {
+    HMENU menu = GetMenu(WindowOf(form));
+    HMENU dropDown = menu != nullptr ? GetSubMenu(menu, position) : nullptr;
+    return dropDown != nullptr ? ItemTexts(dropDown) : std::vector<std::string>{};
 }
 
-Cadre CadreDe(vcl::TForm* form) {
-    HWND hwnd = Fenetre(form);
+WindowFrame FrameOf(vcl::TForm* form) {
+    HWND hwnd = WindowOf(form);
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
     const auto ex = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
-    Cadre c;
-    c.titre = Texte(hwnd);
-    const vcl::TRect client = Client(form);
-    c.largeurClient = client.Width();
-    c.hauteurClient = client.Height();
-    c.fermeture = (style & WS_SYSMENU) != 0;
-    c.reduction = (style & WS_MINIMIZEBOX) != 0;
-    c.agrandissement = (style & WS_MAXIMIZEBOX) != 0;
-    c.redimensionnable = (style & WS_THICKFRAME) != 0;
-    c.outil = (ex & WS_EX_TOOLWINDOW) != 0;
+    WindowFrame c;
+    c.title = Text(hwnd);
+    const vcl::TRect client = ClientArea(form);
+    c.clientWidth = client.Width();
+    c.clientHeight = client.Height();
+    c.closeBox = (style & WS_SYSMENU) != 0;
+    c.minimizeBox = (style & WS_MINIMIZEBOX) != 0;
+    c.maximizeBox = (style & WS_MAXIMIZEBOX) != 0;
+    c.resizable = (style & WS_THICKFRAME) != 0;
+    c.toolWindow = (ex & WS_EX_TOOLWINDOW) != 0;
     // A window gets a button in the task bar when it asks for one, or when it is neither a
     // tool window nor owned by another.
-    c.barreDesTaches = (ex & WS_EX_APPWINDOW) != 0 ||
-                       ((ex & WS_EX_TOOLWINDOW) == 0 && GetWindow(hwnd, GW_OWNER) == nullptr);
-    c.icone = SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0) != 0;
+    c.inTaskBar = (ex & WS_EX_APPWINDOW) != 0 ||
+                  ((ex & WS_EX_TOOLWINDOW) == 0 && GetWindow(hwnd, GW_OWNER) == nullptr);
+    c.hasIcon = SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0) != 0;
     c.visible = IsWindowVisible(hwnd) != 0;
-    c.bloquee = IsWindowEnabled(hwnd) == 0;
+    c.blocked = IsWindowEnabled(hwnd) == 0;
     return c;
 }
 
-bool FenetresOutils() {
+bool SystemDrawsToolWindows() {
     return true;
 }
 
-vcl::TRect PlaceNative(vcl::TWinControl* control) {
+vcl::TRect NativeBounds(vcl::TWinControl* control) {
     auto* hwnd = static_cast<HWND>(control->Handle());
     RECT r{};
     GetWindowRect(hwnd, &r);
@@ -381,121 +381,113 @@ vcl::TRect PlaceNative(vcl::TWinControl* control) {
 }
 
 namespace {
-struct Recherche {
+struct TabSearch {
     vcl::TForm* form;
-    std::vector<vcl::TWinControl*>* trouves;
+    std::vector<vcl::TWinControl*>* found;
 };
-BOOL CALLBACK ControleAuClavier(HWND hwnd, LPARAM donnees) {
-    auto* r = reinterpret_cast<Recherche*>(donnees);
+BOOL CALLBACK CollectTabStop(HWND hwnd, LPARAM data) {
+    auto* r = reinterpret_cast<TabSearch*>(data);
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
     if ((style & WS_TABSTOP) == 0 || IsWindowVisible(hwnd) == 0) {
         return TRUE;
     }
-    vcl::TWinControl* control = nullptr;
-    for (int i = 0; i < r->form->ControlCount(); ++i) {
-        auto* c = dynamic_cast<vcl::TWinControl*>(r->form->Controls(i));
-        if (c != nullptr && c->Handle() == hwnd) {
-            control = c;
-        }
-    }
-    r->trouves->push_back(control);
+    r->found->push_back(ControlWithHandle(r->form, hwnd));
     return TRUE;
 }
 } // namespace
 
-std::vector<vcl::TWinControl*> ControlesAuClavier(vcl::TForm* form) {
-    std::vector<vcl::TWinControl*> trouves;
-    Recherche r{form, &trouves};
-    EnumChildWindows(Fenetre(form), ControleAuClavier, reinterpret_cast<LPARAM>(&r));
-    return trouves;
+std::vector<vcl::TWinControl*> TabStops(vcl::TForm* form) {
+    std::vector<vcl::TWinControl*> found;
+    TabSearch r{form, &found};
+    EnumChildWindows(WindowOf(form), CollectTabStop, reinterpret_cast<LPARAM>(&r));
+    return found;
 }
 
-std::string BulleA(vcl::TForm* form, int x, int y) {
+std::string ShownHint(vcl::TForm* form, int x, int y) {
     // The mouse comes to rest at the point; the tool of the window's hint, as its tooltip holds
     // it then, is over the control there with its hint.
-    Traiter();
-    auto* window = vcl::win32::Window::Of(Fenetre(form));
+    ProcessEvents();
+    auto* window = vcl::win32::Window::Of(WindowOf(form));
     if (window == nullptr) {
         return {};
     }
-    SendMessageW(Fenetre(form), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    SendMessageW(WindowOf(form), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
     if (window->Tips() == nullptr) {
         return {};
     }
-    std::string texte;
+    std::string text;
     const auto n = static_cast<int>(SendMessageW(window->Tips(), TTM_GETTOOLCOUNT, 0, 0));
     for (int i = 0; i < n; ++i) {
-        wchar_t lu[256] = {};
+        wchar_t read[256] = {};
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof(tool);
-        tool.lpszText = lu;
+        tool.lpszText = read;
         if (SendMessageW(window->Tips(), TTM_ENUMTOOLSW, static_cast<WPARAM>(i),
                          reinterpret_cast<LPARAM>(&tool)) != 0 &&
             PtInRect(&tool.rect, POINT{x, y}) != 0) {
-            texte = vcl::win32::Utf8(lu);
+            text = vcl::win32::Utf8(read);
         }
     }
-    return texte;
+    return text;
 }
 
-bool MainA(vcl::TForm* form, int x, int y) {
-    HWND hwnd = Fenetre(form);
-    const POINT p = Ecran(form, x, y);
+bool HandCursorAt(vcl::TForm* form, int x, int y) {
+    HWND hwnd = WindowOf(form);
+    const POINT p = ScreenPoint(form, x, y);
     SetCursorPos(p.x, p.y);
-    Traiter();
+    ProcessEvents();
     SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
                  MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     return GetCursor() == LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)); // the hand
 }
 
-struct Peintures::Etat {
+struct PaintCounter::State {
     HWND hwnd;
-    RECT zone;
-    std::function<void()> aChaque;
+    RECT area;
+    std::function<void()> onEach;
     int n = 0;
 
-    static LRESULT CALLBACK Avant(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
-                                  UINT_PTR /*id*/, DWORD_PTR donnees) {
-        auto* etat = reinterpret_cast<Etat*>(donnees);
-        RECT a_peindre{};
-        RECT commun{};
-        if (message == WM_PAINT && GetUpdateRect(hwnd, &a_peindre, FALSE) != 0 &&
-            IntersectRect(&commun, &a_peindre, &etat->zone) != 0) {
-            ++etat->n;
-            if (etat->aChaque) {
-                etat->aChaque();
+    static LRESULT CALLBACK Hook(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                 UINT_PTR /*id*/, DWORD_PTR data) {
+        auto* state = reinterpret_cast<State*>(data);
+        RECT toPaint{};
+        RECT common{};
+        if (message == WM_PAINT && GetUpdateRect(hwnd, &toPaint, FALSE) != 0 &&
+            IntersectRect(&common, &toPaint, &state->area) != 0) {
+            ++state->n;
+            if (state->onEach) {
+                state->onEach();
             }
         }
         return DefSubclassProc(hwnd, message, wparam, lparam);
     }
 };
 
-Peintures::Peintures(vcl::TForm* form, const vcl::TRect& zone, std::function<void()> aChaque)
-    : etat_(new Etat{Fenetre(form), RECT{zone.Left, zone.Top, zone.Right, zone.Bottom},
-                     std::move(aChaque)}) {
-    SetWindowSubclass(etat_->hwnd, Etat::Avant, 1, reinterpret_cast<DWORD_PTR>(etat_));
+PaintCounter::PaintCounter(vcl::TForm* form, const vcl::TRect& area, std::function<void()> onEach)
+    : state_(new State{WindowOf(form), RECT{area.Left, area.Top, area.Right, area.Bottom},
+                       std::move(onEach)}) {
+    SetWindowSubclass(state_->hwnd, State::Hook, 1, reinterpret_cast<DWORD_PTR>(state_));
 }
-Peintures::~Peintures() {
-    RemoveWindowSubclass(etat_->hwnd, Etat::Avant, 1);
-    delete etat_;
+PaintCounter::PaintCounter(vcl::TWinControl* control, std::function<void()> onEach)
+    : state_(new State{static_cast<HWND>(control->Handle()), RECT{}, std::move(onEach)}) {
+    GetClientRect(state_->hwnd, &state_->area);
+    SetWindowSubclass(state_->hwnd, State::Hook, 1, reinterpret_cast<DWORD_PTR>(state_));
 }
-int Peintures::Nombre() const {
-    return etat_->n;
+PaintCounter::~PaintCounter() {
+    RemoveWindowSubclass(state_->hwnd, State::Hook, 1);
+    delete state_;
+}
+int PaintCounter::Count() const {
+    return state_->n;
 }
 
-bool Expose(vcl::TForm* form) {
-    for (int i = 0; i < 100 && IsWindowVisible(Fenetre(form)) == 0; ++i) {
-        Attendre(10);
+bool Exposed(vcl::TForm* form) {
+    for (int i = 0; i < 100 && IsWindowVisible(WindowOf(form)) == 0; ++i) {
+        ProcessEventsFor(10);
     }
-    Traiter();
-    UpdateWindow(Fenetre(form));
-    return IsWindowVisible(Fenetre(form)) != 0;
+    ProcessEvents();
+    UpdateWindow(WindowOf(form));
+    return IsWindowVisible(WindowOf(form)) != 0;
 }
 
-int Lancer(int argc, char** argv, const std::function<int()>& tests) {
-    vcl::TApplication application(argc, argv);
-    vcl::Application->Initialize();
-    return tests();
-}
-
-} // namespace fenetres
+} // namespace seam

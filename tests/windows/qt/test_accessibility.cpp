@@ -16,121 +16,120 @@
 
 #include <functional>
 
-using namespace fenetres;
+using namespace seam;
 using namespace vcl;
 
 namespace {
 
-std::string Nom(QAccessibleInterface* iface) {
+std::string NameOf(QAccessibleInterface* iface) {
     return iface->text(QAccessible::Name).toStdString();
 }
 
-QAccessibleInterface* Racine(TForm* form) {
+QAccessibleInterface* Root(TForm* form) {
     return QAccessible::queryAccessibleInterface(static_cast<QWidget*>(form->Handle()));
 }
 
 // Every object under the window, depth first.
-void Parcourir(QAccessibleInterface* iface, std::vector<QAccessibleInterface*>& tous) {
+void Walk(QAccessibleInterface* iface, std::vector<QAccessibleInterface*>& all) {
     for (int i = 0; i < iface->childCount(); ++i) {
-        QAccessibleInterface* enfant = iface->child(i);
-        if (enfant != nullptr) {
+        QAccessibleInterface* child = iface->child(i);
+        if (child != nullptr) {
             // Each child knows its parent and its place under it, as screen readers ask.
-            EXPECT_EQ(enfant->parent(), iface) << Nom(enfant);
-            EXPECT_EQ(iface->indexOfChild(enfant), i) << Nom(enfant);
-            tous.push_back(enfant);
-            Parcourir(enfant, tous);
+            EXPECT_EQ(child->parent(), iface) << NameOf(child);
+            EXPECT_EQ(iface->indexOfChild(child), i) << NameOf(child);
+            all.push_back(child);
+            Walk(child, all);
         }
     }
 }
 
-std::vector<QAccessibleInterface*> Tous(TForm* form) {
-    std::vector<QAccessibleInterface*> tous;
-    Parcourir(Racine(form), tous);
-    return tous;
+std::vector<QAccessibleInterface*> All(TForm* form) {
+    std::vector<QAccessibleInterface*> all;
+    Walk(Root(form), all);
+    return all;
 }
 
-// The one object of that role whose name starts with `debut`, or null.
-QAccessibleInterface* Trouver(TForm* form, QAccessible::Role role, const std::string& debut) {
-    QAccessibleInterface* trouve = nullptr;
-    for (QAccessibleInterface* iface : Tous(form)) {
-        if (iface->role() == role && Nom(iface).rfind(debut, 0) == 0) {
-            EXPECT_EQ(trouve, nullptr) << "two objects named " << debut;
-            trouve = iface;
+// The one object of that role whose name starts with `start`, or null.
+QAccessibleInterface* Find(TForm* form, QAccessible::Role role, const std::string& start) {
+    QAccessibleInterface* found = nullptr;
+    for (QAccessibleInterface* iface : All(form)) {
+        if (iface->role() == role && NameOf(iface).rfind(start, 0) == 0) {
+            EXPECT_EQ(found, nullptr) << "two objects named " << start;
+            found = iface;
         }
     }
-    return trouve;
+    return found;
 }
 
-void Appuyer(QAccessibleInterface* iface) {
-    ASSERT_NE(iface->actionInterface(), nullptr) << Nom(iface);
+void Press(QAccessibleInterface* iface) {
+    ASSERT_NE(iface->actionInterface(), nullptr) << NameOf(iface);
     EXPECT_EQ(iface->actionInterface()->actionNames(),
               QStringList{QAccessibleActionInterface::pressAction()});
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    Traiter();
+    ProcessEvents();
 }
 
-class Lecteur : public ::testing::Test {
+class ScreenReader : public ::testing::Test {
 protected:
-    void SetUp() override { NouvellePartie(1); } // the code after srand(1) is 2110
-    void TearDown() override { ResetOpener(); }
+    void SetUp() override { NewGame(1); } // the code after srand(1) is 2110
 };
 
 // ---- the selectors ----
 
-struct CasPion {
-    int selecteur;
-    int clics;
-    const char* nom;
+struct SelectorCase {
+    int selector;
+    int clicks;
+    const char* name;
 };
-void PrintTo(const CasPion& c, std::ostream* os) {
-    *os << c.nom;
+void PrintTo(const SelectorCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-class NomDuPion : public Lecteur, public ::testing::WithParamInterface<CasPion> {};
+class SelectorName : public ScreenReader, public ::testing::WithParamInterface<SelectorCase> {};
 
-TEST_P(NomDuPion, AfterClicksItIsNamedByItsColumnAndColour) {
-    const CasPion& c = GetParam();
-    const int gauches[] = {35, 86, 136, 188};
-    for (int i = 0; i < c.clics; ++i) {
-        Cliquer(Form1, gauches[c.selecteur] + 19, 415 + 19);
+TEST_P(SelectorName, AfterClicksItIsNamedByItsColumnAndColour) {
+    const SelectorCase& c = GetParam();
+    vcl::TShape* shape = Selectors().at(static_cast<std::size_t>(c.selector));
+    for (int i = 0; i < c.clicks; ++i) {
+        ClickOn(shape);
     }
-    const std::string colonne = std::string("Pion ") + static_cast<char>('A' + c.selecteur);
-    QAccessibleInterface* pion = Trouver(Form1, QAccessible::Button, colonne);
-    ASSERT_NE(pion, nullptr);
-    EXPECT_EQ(Nom(pion), c.nom);
+    const std::string column = std::string("Pion ") + static_cast<char>('A' + c.selector);
+    QAccessibleInterface* selector = Find(Form1, QAccessible::Button, column);
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(NameOf(selector), c.name);
     // It stands where the selector is painted.
-    const QRect place = pion->rect();
-    EXPECT_EQ(place.size(), QSize(38, 38));
-    EXPECT_TRUE(Racine(Form1)->child(0)->childAt(place.center().x(), place.center().y()) == pion);
+    const QRect place = selector->rect();
+    EXPECT_EQ(place.size(), QSize(shape->Width, shape->Height));
+    EXPECT_TRUE(Root(Form1)->child(0)->childAt(place.center().x(), place.center().y()) == selector);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Selectors, NomDuPion,
-    ::testing::Values(CasPion{0, 0, "Pion A : jaune"}, CasPion{0, 1, "Pion A : rouge"},
-                      CasPion{0, 2, "Pion A : bleu"}, CasPion{0, 3, "Pion A : jaune"},
-                      CasPion{1, 0, "Pion B : rouge"}, CasPion{1, 1, "Pion B : bleu"},
-                      CasPion{1, 2, "Pion B : jaune"}, CasPion{1, 3, "Pion B : rouge"},
-                      CasPion{2, 0, "Pion C : bleu"}, CasPion{2, 1, "Pion C : jaune"},
-                      CasPion{2, 2, "Pion C : rouge"}, CasPion{2, 3, "Pion C : bleu"},
-                      CasPion{3, 0, "Pion D : jaune"}, CasPion{3, 1, "Pion D : rouge"},
-                      CasPion{3, 2, "Pion D : bleu"}, CasPion{3, 3, "Pion D : jaune"}),
+    Selectors, SelectorName,
+    ::testing::Values(SelectorCase{0, 0, "Pion A : jaune"}, SelectorCase{0, 1, "Pion A : rouge"},
+                      SelectorCase{0, 2, "Pion A : bleu"}, SelectorCase{0, 3, "Pion A : jaune"},
+                      SelectorCase{1, 0, "Pion B : rouge"}, SelectorCase{1, 1, "Pion B : bleu"},
+                      SelectorCase{1, 2, "Pion B : jaune"}, SelectorCase{1, 3, "Pion B : rouge"},
+                      SelectorCase{2, 0, "Pion C : bleu"}, SelectorCase{2, 1, "Pion C : jaune"},
+                      SelectorCase{2, 2, "Pion C : rouge"}, SelectorCase{2, 3, "Pion C : bleu"},
+                      SelectorCase{3, 0, "Pion D : jaune"}, SelectorCase{3, 1, "Pion D : rouge"},
+                      SelectorCase{3, 2, "Pion D : bleu"}, SelectorCase{3, 3, "Pion D : jaune"}),
     [](const auto& info) {
-        return std::string(1, static_cast<char>('A' + info.param.selecteur)) + "After" +
-               std::to_string(info.param.clics);
+        return std::string(1, static_cast<char>('A' + info.param.selector)) + "After" +
+               std::to_string(info.param.clicks);
     });
 
 // ---- what the main window holds, and what pressing its buttons does ----
 
-TEST_F(Lecteur, TheMainWindowIsAFrameOfNamedControlsAndNoDecoration) {
-    QAccessibleInterface* fenetre = Racine(Form1);
-    EXPECT_EQ(fenetre->role(), QAccessible::Window);
-    EXPECT_EQ(Nom(fenetre), "FOLVANE 1.3");
-    EXPECT_FALSE(fenetre->state().modal);
-    struct Attendu {
+TEST_F(ScreenReader, TheMainWindowIsAFrameOfNamedControlsAndNoDecoration) {
+    QAccessibleInterface* window = Root(Form1);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(NameOf(window), "FOLVANE 1.3");
+    EXPECT_FALSE(window->state().modal);
+    struct Expected {
         QAccessible::Role role;
-        const char* nom;
+        const char* name;
     };
-    const Attendu attendus[] = {
+    const Expected expected[] = {
         {QAccessible::StaticText, "Programme réalisé par Théo Marchal avec l'accord de "},
         {QAccessible::Button, "Voir la solution"},
         {QAccessible::Button, "Pion A : jaune"},
@@ -150,131 +149,124 @@ TEST_F(Lecteur, TheMainWindowIsAFrameOfNamedControlsAndNoDecoration) {
     // The controls under the window's client area, in the order they are made: the heading strip
     // is not among them.
     QAccessibleInterface* client = nullptr;
-    for (int i = 0; i < fenetre->childCount(); ++i) {
-        if (fenetre->child(i)->role() != QAccessible::MenuBar) {
-            client = fenetre->child(i);
+    for (int i = 0; i < window->childCount(); ++i) {
+        if (window->child(i)->role() != QAccessible::MenuBar) {
+            client = window->child(i);
         }
     }
     ASSERT_NE(client, nullptr);
-    ASSERT_EQ(client->childCount(), static_cast<int>(std::size(attendus)));
+    ASSERT_EQ(client->childCount(), static_cast<int>(std::size(expected)));
     for (int i = 0; i < client->childCount(); ++i) {
-        SCOPED_TRACE(attendus[i].nom);
-        EXPECT_EQ(client->child(i)->role(), attendus[i].role);
-        EXPECT_EQ(Nom(client->child(i)), attendus[i].nom);
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(client->child(i)->role(), expected[i].role);
+        EXPECT_EQ(NameOf(client->child(i)), expected[i].name);
         EXPECT_FALSE(client->child(i)->state().invisible);
     }
 }
 
-struct CasBouton {
+struct ButtonCase {
     QAccessible::Role role;
-    const char* nom;
-    std::function<void()> verifier; // what the press did, as a click does it
+    const char* name;
+    std::function<void()> check; // what the press did, as a click does it
 };
 
-TEST_F(Lecteur, PressingAButtonThroughItsActionDoesWhatAClickDoes) {
-    std::vector<std::string> ouvertures;
-    SetOpener([&ouvertures](const std::string& cible, int /*show*/) {
-        ouvertures.push_back(cible);
-        return true;
-    });
-    const CasBouton cas[] = {
+TEST_F(ScreenReader, PressingAButtonThroughItsActionDoesWhatAClickDoes) {
+    const RecordedOpenings opened;
+    const ButtonCase cases[] = {
         {QAccessible::Button, "Valider",
-         [] { EXPECT_EQ(Lignes(), (std::vector<std::string>{"0120,5"})); }},
+         [] { EXPECT_EQ(Rows(), (std::vector<std::string>{"0120,5"})); }},
         {QAccessible::Button, "Voir la solution",
-         [] { EXPECT_EQ(Lignes().back(), "2110,solution"); }},
+         [] { EXPECT_EQ(Rows().back(), "2110,solution"); }},
         {QAccessible::Button, "Pion C : bleu",
          [] {
-             EXPECT_EQ(Pixel(Form1, 136 + 19, 415 + 19), (Couleur{255, 255, 128}));
-             EXPECT_NE(Trouver(Form1, QAccessible::Button, "Pion C : jaune"), nullptr);
+             EXPECT_EQ(ShownColour(2), PegColour(kYellow));
+             EXPECT_NE(Find(Form1, QAccessible::Button, "Pion C : jaune"), nullptr);
          }},
         {QAccessible::Link, "Vorn Games",
-         [&ouvertures] {
-             EXPECT_EQ(ouvertures,
-                       (std::vector<std::string>{"mailto:vorn.games@example.org?subject=FOLVANE"}));
-         }},
+         [&opened] { EXPECT_EQ(opened.Targets(), std::vector<std::string>{kVornGamesMail}); }},
         {QAccessible::Button, "Nouvelle partie",
          [] {
-             EXPECT_TRUE(Lignes().empty());
-             EXPECT_NE(Trouver(Form1, QAccessible::Button, "Pion C : bleu"), nullptr);
+             EXPECT_TRUE(Rows().empty());
+             EXPECT_NE(Find(Form1, QAccessible::Button, "Pion C : bleu"), nullptr);
          }},
     };
-    for (const CasBouton& c : cas) {
-        SCOPED_TRACE(c.nom);
-        QAccessibleInterface* bouton = Trouver(Form1, c.role, c.nom);
-        ASSERT_NE(bouton, nullptr);
-        EXPECT_TRUE(bouton->state().focusable);
-        Appuyer(bouton);
-        c.verifier();
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* button = Find(Form1, c.role, c.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->state().focusable);
+        Press(button);
+        c.check();
     }
 }
 
-TEST_F(Lecteur, ThePressActionIsNamedInFrench) {
-    QAccessibleInterface* valider = Trouver(Form1, QAccessible::Button, "Valider");
-    ASSERT_NE(valider, nullptr);
-    ASSERT_NE(valider->actionInterface(), nullptr);
+TEST_F(ScreenReader, ThePressActionIsNamedInFrench) {
+    QAccessibleInterface* validate = Find(Form1, QAccessible::Button, "Valider");
+    ASSERT_NE(validate, nullptr);
+    ASSERT_NE(validate->actionInterface(), nullptr);
     const QString press = QAccessibleActionInterface::pressAction();
-    EXPECT_EQ(valider->actionInterface()->localizedActionName(press).toStdString(), "Appuyer");
-    EXPECT_EQ(valider->actionInterface()->localizedActionDescription(press).toStdString(),
+    EXPECT_EQ(validate->actionInterface()->localizedActionName(press).toStdString(), "Appuyer");
+    EXPECT_EQ(validate->actionInterface()->localizedActionDescription(press).toStdString(),
               "Déclenche l'action");
 }
 
 // ---- the history list ----
 
-TEST_F(Lecteur, TheListsItemsAreItsRowsAsSpoken) {
-    Composer({0, 1, 2, 0});
-    Cliquer(Form1, 239 + 31, 416 + 18); // 0120 against 2110: 5
-    Composer({2, 1, 1, 0});
-    Cliquer(Form1, 239 + 31, 416 + 18); // the code: won
-    Cliquer(Form1, 58 + 100, 4 + 24);   // revealed
-    QAccessibleInterface* liste = Trouver(Form1, QAccessible::List, "Historique");
-    ASSERT_NE(liste, nullptr);
-    const char* const attendus[] = {"001 : jaune, rouge, bleu, jaune, valeur 5",
+TEST_F(ScreenReader, TheListsItemsAreItsRowsAsSpoken) {
+    SetSelectors({0, 1, 2, 0});
+    ClickOn(Form1->Image3); // 0120 against 2110: 5
+    SetSelectors({2, 1, 1, 0});
+    ClickOn(Form1->Image3); // the code: won
+    ClickOn(Form1->Image1); // revealed
+    QAccessibleInterface* list = Find(Form1, QAccessible::List, "Historique");
+    ASSERT_NE(list, nullptr);
+    const char* const expected[] = {"001 : jaune, rouge, bleu, jaune, valeur 5",
                                     "002 : bleu, rouge, rouge, jaune, gagné",
                                     "003 : bleu, rouge, rouge, jaune, solution"};
-    ASSERT_EQ(liste->childCount(), 3);
+    ASSERT_EQ(list->childCount(), 3);
     for (int i = 0; i < 3; ++i) {
-        QAccessibleInterface* ligne = liste->child(i);
-        EXPECT_EQ(ligne->role(), QAccessible::ListItem);
-        EXPECT_EQ(Nom(ligne), attendus[i]);
-        EXPECT_FALSE(ligne->state().selected);
+        QAccessibleInterface* row = list->child(i);
+        EXPECT_EQ(row->role(), QAccessible::ListItem);
+        EXPECT_EQ(NameOf(row), expected[i]);
+        EXPECT_FALSE(row->state().selected);
     }
     // A row chosen with the mouse is the selected one; its place is the row's.
-    Cliquer(Form1, 34 + 120, 113 + 24 + 12);
-    EXPECT_TRUE(liste->child(1)->state().selected);
-    EXPECT_FALSE(liste->child(0)->state().selected);
-    EXPECT_EQ(liste->child(1)->rect().height(), 24);
+    Click(Form1, RowGap(1).x, RowGap(1).y);
+    EXPECT_TRUE(list->child(1)->state().selected);
+    EXPECT_FALSE(list->child(0)->state().selected);
+    EXPECT_EQ(list->child(1)->rect().height(), RowBox(1).Height());
     EXPECT_EQ(
-        liste->childAt(liste->child(2)->rect().center().x(), liste->child(2)->rect().center().y()),
-        liste->child(2));
+        list->childAt(list->child(2)->rect().center().x(), list->child(2)->rect().center().y()),
+        list->child(2));
     // A new game empties it.
-    ChoisirMenu(Form1->Nouvellepartie1);
-    EXPECT_EQ(liste->childCount(), 0);
+    ChooseMenuItem(Form1->Nouvellepartie1);
+    EXPECT_EQ(list->childCount(), 0);
 }
 
 // ---- the about window ----
 
-TEST_F(Lecteur, TheAboutWindowIsAModalDialogOfItsTextsLinkAndButton) {
+TEST_F(ScreenReader, TheAboutWindowIsAModalDialogOfItsTextsLinkAndButton) {
     QAccessible::Role role = QAccessible::NoRole;
-    bool modale = false;
-    std::string nom;
-    std::vector<std::pair<QAccessible::Role, std::string>> contenu;
-    Apres(50, [&] {
-        QAccessibleInterface* fenetre = Racine(Form_a_propos);
-        role = fenetre->role();
-        modale = fenetre->state().modal;
-        nom = Nom(fenetre);
-        for (QAccessibleInterface* iface : Tous(Form_a_propos)) {
-            contenu.emplace_back(iface->role(), Nom(iface));
+    bool modal = false;
+    std::string name;
+    std::vector<std::pair<QAccessible::Role, std::string>> content;
+    seam::After(50, [&] {
+        QAccessibleInterface* window = Root(Form_a_propos);
+        role = window->role();
+        modal = window->state().modal;
+        name = NameOf(window);
+        for (QAccessibleInterface* iface : All(Form_a_propos)) {
+            content.emplace_back(iface->role(), NameOf(iface));
         }
-        Cliquer(Form_a_propos, 149 + 37, 142 + 12);
+        ClickOn(Form_a_propos->BtFermer);
     });
     Form_a_propos->ShowModal();
     EXPECT_EQ(role, QAccessible::Dialog);
-    EXPECT_TRUE(modale);
-    EXPECT_EQ(nom, "à propos de");
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(name, "à propos de");
     // The frame and the title picture only decorate.
     EXPECT_EQ(
-        contenu,
+        content,
         (std::vector<std::pair<QAccessible::Role, std::string>>{
             {QAccessible::Client, ""},
             {QAccessible::StaticText, "Version 1.3"},
@@ -284,38 +276,38 @@ TEST_F(Lecteur, TheAboutWindowIsAModalDialogOfItsTextsLinkAndButton) {
             {QAccessible::Button, "Fermer"},
         }));
     // Shown no longer, it is a window again.
-    EXPECT_EQ(Racine(Form_a_propos)->role(), QAccessible::Window);
-    EXPECT_FALSE(Racine(Form_a_propos)->state().modal);
+    EXPECT_EQ(Root(Form_a_propos)->role(), QAccessible::Window);
+    EXPECT_FALSE(Root(Form_a_propos)->state().modal);
 }
 
 // ---- the toolkit's own texts ----
 
-TEST_F(Lecteur, TheListsScrollBarHasItsMenuInFrench) {
+TEST_F(ScreenReader, TheListsScrollBarHasItsMenuInFrench) {
     for (int n = 0; n < 14; ++n) {
         Form1->Image1->Click(); // enough rows for the scroll bar
     }
-    auto* liste = static_cast<QAbstractScrollArea*>(Form1->ListBox1->Handle());
-    QScrollBar* barre = liste->verticalScrollBar();
-    ASSERT_TRUE(barre->isVisible());
-    QStringList textes;
-    QTimer::singleShot(50, [&textes] {
+    auto* list = static_cast<QAbstractScrollArea*>(Form1->ListBox1->Handle());
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    QStringList texts;
+    QTimer::singleShot(50, [&texts] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             for (QAction* a : menu->actions()) {
                 if (!a->isSeparator()) {
-                    textes << a->text();
+                    texts << a->text();
                 }
             }
             menu->close();
         }
     });
-    QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(5, 40),
-                           barre->mapToGlobal(QPoint(5, 40)));
-    QApplication::sendEvent(barre, &clic);
-    Traiter();
-    ASSERT_FALSE(textes.isEmpty()) << "the scroll bar showed no menu";
-    EXPECT_TRUE(textes.contains(QStringLiteral("Défiler jusqu'ici")))
-        << textes.join(", ").toStdString();
-    EXPECT_TRUE(textes.contains(QStringLiteral("Haut"))) << textes.join(", ").toStdString();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 40),
+                            bar->mapToGlobal(QPoint(5, 40)));
+    QApplication::sendEvent(bar, &click);
+    ProcessEvents();
+    ASSERT_FALSE(texts.isEmpty()) << "the scroll bar showed no menu";
+    EXPECT_TRUE(texts.contains(QStringLiteral("Défiler jusqu'ici")))
+        << texts.join(", ").toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Haut"))) << texts.join(", ").toStdString();
 }
 
 } // namespace

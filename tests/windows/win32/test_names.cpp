@@ -16,42 +16,42 @@
 
 namespace {
 
-std::wstring Texte(void* handle) {
-    wchar_t texte[256] = {};
-    GetWindowTextW(static_cast<HWND>(handle), texte, 256);
-    return texte;
+std::wstring Text(void* handle) {
+    wchar_t text[256] = {};
+    GetWindowTextW(static_cast<HWND>(handle), text, 256);
+    return text;
 }
 
-std::wstring Ligne(HWND liste, int i) {
-    const auto longueur = SendMessageW(liste, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
-    std::wstring texte(static_cast<std::size_t>(longueur < 0 ? 0 : longueur), L'\0');
-    SendMessageW(liste, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(texte.data()));
-    return texte;
+std::wstring Row(HWND list, int i) {
+    const auto length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+    std::wstring text(static_cast<std::size_t>(length < 0 ? 0 : length), L'\0');
+    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    return text;
 }
 
-template <class T> T* Composant(vcl::TForm* form, const char* nom) {
-    return dynamic_cast<T*>(form->FindComponent(nom));
+template <class T> T* Component(vcl::TForm* form, const char* name) {
+    return dynamic_cast<T*>(form->FindComponent(name));
 }
 
-TEST(NomsWindows, WindowsListAndRowsAreNamedForScreenReaders) {
-    vcl::TForm* principale = vcl::Application->MainForm();
-    ASSERT_NE(principale, nullptr);
-    auto* aPropos = dynamic_cast<vcl::TForm*>(vcl::Application->FindComponent("Form_a_propos"));
-    ASSERT_NE(aPropos, nullptr);
+TEST(Win32Names, WindowsListAndRowsAreNamedForScreenReaders) {
+    vcl::TForm* mainForm = vcl::Application->MainForm();
+    ASSERT_NE(mainForm, nullptr);
+    auto* about = dynamic_cast<vcl::TForm*>(vcl::Application->FindComponent("Form_a_propos"));
+    ASSERT_NE(about, nullptr);
     folvane::srand(1); // the code is then 2110
-    fenetres::ChoisirMenu(Composant<vcl::TMenuItem>(principale, "Nouvellepartie1"));
-    auto* liste = Composant<vcl::TListBox>(principale, "ListBox1");
-    ASSERT_NE(liste, nullptr);
-    EXPECT_EQ(Texte(principale->Handle()), L"FOLVANE 1.3");
-    EXPECT_EQ(Texte(aPropos->Handle()), L"\u00e0 propos de");
-    EXPECT_EQ(Texte(Composant<vcl::TButton>(aPropos, "BtFermer")->Handle()), L"Fermer");
-    EXPECT_EQ(Texte(liste->Handle()), L"Historique");
-    fenetres::Touche(principale, VK_RETURN); // the system's macro, the same key
-    fenetres::Touche(principale, 'S');
-    auto* hwnd = static_cast<HWND>(liste->Handle());
+    seam::ChooseMenuItem(Component<vcl::TMenuItem>(mainForm, "Nouvellepartie1"));
+    auto* list = Component<vcl::TListBox>(mainForm, "ListBox1");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Text(mainForm->Handle()), L"FOLVANE 1.3");
+    EXPECT_EQ(Text(about->Handle()), L"\u00e0 propos de");
+    EXPECT_EQ(Text(Component<vcl::TButton>(about, "BtFermer")->Handle()), L"Fermer");
+    EXPECT_EQ(Text(list->Handle()), L"Historique");
+    seam::PressKey(mainForm, VK_RETURN); // the system's macro, the same key
+    seam::PressKey(mainForm, 'S');
+    auto* hwnd = static_cast<HWND>(list->Handle());
     ASSERT_EQ(SendMessageW(hwnd, LB_GETCOUNT, 0, 0), 2);
-    EXPECT_EQ(Ligne(hwnd, 0), L"001 : jaune, rouge, bleu, jaune, valeur 5");
-    EXPECT_EQ(Ligne(hwnd, 1), L"002 : bleu, rouge, rouge, jaune, solution");
+    EXPECT_EQ(Row(hwnd, 0), L"001 : jaune, rouge, bleu, jaune, valeur 5");
+    EXPECT_EQ(Row(hwnd, 1), L"002 : bleu, rouge, rouge, jaune, solution");
 }
 
 } // namespace
