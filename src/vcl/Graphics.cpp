@@ -325,16 +325,15 @@ void TCanvas::Draw(int x, int y, const TPicture& picture) {
     if (device_ == nullptr || picture.Empty()) {
         return;
     }
-    // The picture covers its design size on the screen, in the screen's own pixels.
-    const double ratio = device_->PixelRatio();
-    const auto onScreen = [ratio](int a, int b) {
-        return static_cast<int>(std::floor((b - a) * ratio + 0.5));
+    // The picture covers its design size times the screen's scale, in the screen's own pixels,
+    // rounded as its drawings' sizes are.
+    const double scale = scaling_.Factor() * device_->PixelRatio();
+    const auto onScreen = [scale](int length) {
+        return static_cast<int>(std::floor(length * scale + 0.5));
     };
-    const int left = X(x);
-    const int top = Y(y);
-    const int width = onScreen(left, X(x + picture.Width()));
-    const int height = onScreen(top, Y(y + picture.Height()));
-    device_->DrawBitmap(left, top, picture.ForScreen(scaling_.Factor() * ratio, width, height));
+    device_->DrawBitmap(
+        X(x), Y(y),
+        picture.ForScreen(scale, onScreen(picture.Width()), onScreen(picture.Height())));
 }
 
 int SetBkMode(CanvasHandle canvas, int mode) {

@@ -2,6 +2,7 @@
 // controls found from their native objects and the test program's start.
 #include "Seam.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +11,12 @@ namespace seam {
 Colour ColourOf(vcl::TColor color) {
     const vcl::Rgb rgb = vcl::ColorToRgb(color);
     return {rgb.r, rgb.g, rgb.b};
+}
+
+vcl::TRect OnScreen(vcl::TForm* form, const vcl::TRect& design) {
+    // Each edge on its own, rounded half up, as the layer and the toolkits place them.
+    const vcl::Scaling scaling{static_cast<int>(std::lround(96 * ScreenScale(form))), 96};
+    return scaling(design);
 }
 
 bool Near(const Colour& a, const Colour& b, int tolerance) {

@@ -41,6 +41,18 @@ struct Image {
     bool operator==(const Image&) const = default;
 };
 
+// Every point and part the seam takes and gives is in the screen's pixels of the window's client
+// area: on a screen set to 150 %, a window designed 331 pixels wide is 497 of them.
+//
+// How many of the screen's pixels one pixel of the window's design covers.
+double ScreenScale(vcl::TForm* form);
+// A part of the window's design (a control's place) where the screen shows it.
+vcl::TRect OnScreen(vcl::TForm* form, const vcl::TRect& design);
+// Tells the window it is now on a monitor of this many pixels per inch, as the system does when
+// it is moved there; false where the window system tells no window alone (Qt: the desktop scales
+// the whole program).
+bool MoveToScreenOfDpi(vcl::TForm* form, int dpi);
+
 // The client area of a window as the screen shows it, once pending events are handled.
 Image Grab(vcl::TForm* form);
 Colour PixelAt(vcl::TForm* form, int x, int y);

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "Hasard.h"
-#include "TestMain.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +168,15 @@ std::vector<std::string> RecordedOpenings::Targets() const {
     return targets;
 }
 
+void MakeTheGamesWindows() {
+    vcl::Application->CreateForm(Form1);
+    vcl::Application->CreateForm(Form_a_propos);
+    NoteDescribedPlaces();
+    Form1->Show();
+    Exposed(Form1);
+    ProcessEvents();
+}
+
 void NewGame(std::uint32_t seed) {
     folvane::srand(seed);
     ChooseMenuItem(Form1->Nouvellepartie1);
@@ -187,15 +195,3 @@ void SetSelectors(const std::array<int, 4>& colours) {
 }
 
 } // namespace seam
-
-int main(int argc, char** argv) {
-    return seam::RunTests(argc, argv, [] {
-        // The windows are made as the game makes them at start-up.
-        vcl::Application->CreateForm(Form1);
-        vcl::Application->CreateForm(Form_a_propos);
-        seam::NoteDescribedPlaces();
-        Form1->Show();
-        seam::Exposed(Form1);
-        seam::ProcessEvents();
-    });
-}

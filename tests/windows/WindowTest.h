@@ -96,6 +96,10 @@ private:
     std::vector<Opening> list_;
 };
 
+// Makes the game's two windows as the game makes them at start-up, notes their places, shows the
+// main one: what a test program of the windows does before its tests.
+void MakeTheGamesWindows();
+
 // Starts a new game from the menu with a known generator state.
 void NewGame(std::uint32_t seed);
 // Sets the four selectors to these colour indices by clicking them.

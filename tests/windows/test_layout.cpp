@@ -442,10 +442,10 @@ TEST(HiddenAtFirst, ShowsEveryControlItWasGivenWhileHidden) {
     ASSERT_TRUE(Exposed(&window));
     const Image image = Grab(&window);
     EXPECT_EQ(image.At(first->Left / 2, first->Top / 2), ColourOf(clWhite));
-    // Inside each button, away from its text: its face, not the window behind it.
+    // Each button shows its caption: the system drew it there (its face may take the window's
+    // colour in the system's visual style).
     for (const TButton* button : {first, second}) {
-        EXPECT_NE(image.At(button->Left + 8, CentreOf(button).y), ColourOf(clWhite))
-            << button->Caption();
+        EXPECT_GT(InkedColumns(image, button->BoundsRect()), 10) << button->Caption();
     }
     EXPECT_EQ(image.At(CentreOf(list).x, CentreOf(list).y), ColourOf(clYellow));
     window.Hide();

@@ -60,8 +60,10 @@ REG
     >>"$STATE/associations.reg"
   wine regedit /S "$STATE/associations.reg" >"$STATE/regedit.log" 2>&1
   if [ "$dpi" != 96 ]; then
-    wineserver -w
+    # A new Wine server reads it, and the prefix's services start again under it.
+    wineserver -k
     wineserver -p >>"$STATE/wineserver.log" 2>&1
+    wineboot >>"$STATE/wineboot.log" 2>&1 || { echo "wine.sh: wineboot failed" >&2; exit 1; }
   fi
   # The prefix's services and desktop process stay up for the whole run, writing to the files
   # they were given here: a program under test starts none of its own.

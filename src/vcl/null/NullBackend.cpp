@@ -28,8 +28,13 @@ State& The() {
     return state;
 }
 
+// Where a windowed control was told it stands.
+struct Placed {
+    TRect bounds{};
+};
+
 // What every windowed control does here: it keeps its place and whether it has the focus.
-template <class Base> class NullControl : public Base {
+template <class Base> class NullControl : public Base, public Placed {
 public:
     NullControl() = default;
     ~NullControl() override {
@@ -42,7 +47,7 @@ public:
     NullControl(NullControl&&) = delete;
     NullControl& operator=(NullControl&&) = delete;
 
-    void SetBounds(const TRect& r) override { bounds_ = r; }
+    void SetBounds(const TRect& r) override { bounds = r; }
     void SetVisible(bool /*visible*/) override {}
     void SetFont(const FontFace& /*font*/) override {}
     void SetTabStop(bool /*tabStop*/) override {}
@@ -53,10 +58,7 @@ public:
     [[nodiscard]] void* Handle() override { return this; }
 
 protected:
-    [[nodiscard]] const TRect& Bounds() const { return bounds_; }
-
-private:
-    TRect bounds_{};
+    [[nodiscard]] const TRect& Bounds() const { return bounds; }
 };
 
 class NullList : public NullControl<backend::ListBoxPeer> {
@@ -91,7 +93,7 @@ public:
 class NullWindow : public backend::WindowPeer {
 public:
     void SetCaption(const String& /*caption*/) override {}
-    void SetClientSize(int /*width*/, int /*height*/) override {}
+    void SetClientSize(int width, int height) override { client = {width, height}; }
     [[nodiscard]] int ScreenDpi() const override { return The().dpi; }
     void SetFrame(TFormBorderStyle /*borderStyle*/, TBorderIcons /*borderIcons*/) override {}
     void SetMenu(TMainMenu* /*menu*/) override {}
@@ -108,6 +110,8 @@ public:
         The().told.push_back({event, element});
     }
     [[nodiscard]] void* Handle() override { return this; }
+
+    TSize client{};
 
 private:
     bool visible_ = false;
@@ -268,6 +272,21 @@ void Forget() {
     The().messages.clear();
     The().opened.clear();
     The().told.clear();
+}
+
+TSize ClientSize(const TForm& form) {
+    const auto* window = dynamic_cast<const NullWindow*>(&form.WindowPeer());
+    return window != nullptr ? window->client : TSize{};
+}
+
+TRect PeerBounds(const TWinControl& control) {
+    const auto* placed = dynamic_cast<const Placed*>(control.Peer());
+    return placed != nullptr ? placed->bounds : TRect{};
+}
+
+TRect PeerRowArea(const TListBox& list) {
+    const auto* peer = dynamic_cast<const backend::ListBoxPeer*>(list.Peer());
+    return peer != nullptr ? peer->RowArea() : TRect{};
 }
 
 void SetScreenDpi(int dpi) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Accessibility.h"
+#include "Forms.h"
 #include "Graphics.h"
 
 #include <string>
@@ -41,8 +42,13 @@ void AddResource(const String& name, std::string bytes);
 [[nodiscard]] const String& Language();
 [[nodiscard]] const std::vector<Told>& ToldScreenReader();
 void Forget();
-// The screen's pixels per inch the windows made from now on are told (96 at first).
+// The screen's pixels per inch the windows are told from now on (96 at first).
 void SetScreenDpi(int dpi);
+// What the native objects were told: a window's client size, a windowed control's place, where
+// a list paints its rows (all in the screen's pixels).
+[[nodiscard]] TSize ClientSize(const TForm& form);
+[[nodiscard]] TRect PeerBounds(const TWinControl& control);
+[[nodiscard]] TRect PeerRowArea(const TListBox& list);
 // How many posted calls wait for the loop.
 [[nodiscard]] int Waiting();
 

@@ -19,6 +19,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <cmath>
+
 #include <map>
 
 namespace seam {
@@ -62,8 +64,28 @@ Qt::MouseButton QtButton(MouseButton button) {
     return Qt::LeftButton;
 }
 
+// The seam's points are the screen's pixels; Qt places the mouse in its own, each as many of the
+// screen's as the desktop's scale.
+double Ratio(const QWidget* widget) {
+    return widget->devicePixelRatioF();
+}
+QPoint Logical(vcl::TForm* form, int x, int y) {
+    const double r = Ratio(WindowOf(form));
+    return {static_cast<int>(std::floor(x / r)), static_cast<int>(std::floor(y / r))};
+}
+QRect Logical(vcl::TForm* form, const vcl::TRect& area) {
+    const double r = Ratio(WindowOf(form));
+    const int left = static_cast<int>(std::floor(area.Left / r));
+    const int top = static_cast<int>(std::floor(area.Top / r));
+    return {left, top, static_cast<int>(std::ceil(area.Right / r)) - left,
+            static_cast<int>(std::ceil(area.Bottom / r)) - top};
+}
+int OnScreen(const QWidget* widget, int v) {
+    return static_cast<int>(std::floor(v * Ratio(widget) + 0.5));
+}
+
 QPoint InWindow(vcl::TForm* form, int x, int y) {
-    return Surface(form)->mapTo(WindowOf(form), QPoint(x, y));
+    return Surface(form)->mapTo(WindowOf(form), Logical(form, x, y));
 }
 
 } // namespace
@@ -75,14 +97,17 @@ Image Grab(vcl::TForm* form) {
 
 Image GrabPart(vcl::TForm* form, const vcl::TRect& area) {
     ProcessEvents();
-    return FromQImage(
-        Surface(form)->grab(QRect(area.Left, area.Top, area.Width(), area.Height())).toImage());
+    return FromQImage(Surface(form)->grab(Logical(form, area)).toImage());
 }
 
 Image ScreenAsIs(vcl::TForm* form) {
     QWidget* window = WindowOf(form);
     const QImage screen = window->screen()->grabWindow(window->winId()).toImage();
-    const QRect client(Surface(form)->mapTo(window, QPoint(0, 0)), Surface(form)->size());
+    // The client area in the screen's pixels.
+    const QPoint origin = Surface(form)->mapTo(window, QPoint(0, 0));
+    const QSize size = Surface(form)->size();
+    const QRect client(OnScreen(window, origin.x()), OnScreen(window, origin.y()),
+                       OnScreen(window, size.width()), OnScreen(window, size.height()));
     return FromQImage(screen.copy(client));
 }
 
@@ -232,8 +257,8 @@ WindowFrame FrameOf(vcl::TForm* form) {
     const Qt::WindowFlags flags = window->windowFlags();
     WindowFrame c;
     c.title = window->windowTitle().toStdString();
-    c.clientWidth = Surface(form)->width();
-    c.clientHeight = Surface(form)->height();
+    c.clientWidth = OnScreen(Surface(form), Surface(form)->width());
+    c.clientHeight = OnScreen(Surface(form), Surface(form)->height());
     c.closeBox = flags.testFlag(Qt::WindowCloseButtonHint);
     c.minimizeBox = flags.testFlag(Qt::WindowMinimizeButtonHint);
     c.maximizeBox = flags.testFlag(Qt::WindowMaximizeButtonHint);
@@ -253,8 +278,18 @@ bool SystemDrawsToolWindows() {
 }
 
 vcl::TRect NativeBounds(vcl::TWinControl* control) {
-    const QRect g = static_cast<QWidget*>(control->Handle())->geometry();
-    return {g.left(), g.top(), g.right() + 1, g.bottom() + 1};
+    const auto* widget = static_cast<QWidget*>(control->Handle());
+    const QRect g = widget->geometry();
+    return {OnScreen(widget, g.left()), OnScreen(widget, g.top()), OnScreen(widget, g.right() + 1),
+            OnScreen(widget, g.bottom() + 1)};
+}
+
+double ScreenScale(vcl::TForm* form) {
+    return Ratio(WindowOf(form)) * form->Scale().Factor();
+}
+
+bool MoveToScreenOfDpi(vcl::TForm* /*form*/, int /*dpi*/) {
+    return false; // the desktop scales the whole program: a window is never told alone
 }
 
 std::vector<vcl::TWinControl*> TabStops(vcl::TForm* form) {
@@ -275,7 +310,8 @@ std::string ShownHint(vcl::TForm* form, int x, int y) {
     for (int i = 0; i < 200 && QToolTip::isVisible(); ++i) {
         QTest::qWait(5);
     }
-    QHelpEvent help(QEvent::ToolTip, QPoint(x, y), client->mapToGlobal(QPoint(x, y)));
+    const QPoint at = Logical(form, x, y);
+    QHelpEvent help(QEvent::ToolTip, at, client->mapToGlobal(at));
     QApplication::sendEvent(client, &help);
     const std::string text = QToolTip::isVisible() ? QToolTip::text().toStdString() : "";
     QToolTip::hideText();
@@ -314,7 +350,9 @@ struct PaintCounter::State : QObject {
 };
 
 PaintCounter::PaintCounter(vcl::TForm* form, const vcl::TRect& area, std::function<void()> onEach)
-    : state_(new State(Surface(form), area, std::move(onEach))) {}
+    : state_(new State(Surface(form), area, std::move(onEach))) {
+    state_->area = Logical(form, area);
+}
 
 namespace {
 // Where a windowed control paints: the widget, or the viewport of a scrolled one (a list's rows).

@@ -403,6 +403,25 @@ std::vector<vcl::TWinControl*> TabStops(vcl::TForm* form) {
     return found;
 }
 
+double ScreenScale(vcl::TForm* form) {
+    // The layer puts the window's design on its screen's pixels itself.
+    return form->Scale().Factor();
+}
+
+bool MoveToScreenOfDpi(vcl::TForm* form, int dpi) {
+    // What the system sends a window moved to another monitor: the new scale and the place it
+    // suggests, the same corner at the new size.
+    HWND hwnd = WindowOf(form);
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    const double ratio = static_cast<double>(dpi) / form->WindowPeer().ScreenDpi();
+    RECT suggested{r.left, r.top, r.left + static_cast<int>((r.right - r.left) * ratio),
+                   r.top + static_cast<int>((r.bottom - r.top) * ratio)};
+    SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    ProcessEvents();
+    return true;
+}
+
 std::string ShownHint(vcl::TForm* form, int x, int y) {
     // The mouse comes to rest at the point; the tool of the window's hint, as its tooltip holds
     // it then, is over the control there with its hint.

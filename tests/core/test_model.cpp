@@ -1,0 +1,207 @@
+// What a screen reader finds in the game's windows, as the layer's model gives it to every back
+// end: the roles, names, states and actions of the windows, their controls and the history's
+// rows, and what the screen reader is told after each command (where its focus goes).
+#include "Accessibility.h"
+#include "NullBackend.h"
+#include "WindowTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace vcl;
+
+namespace {
+
+class Model : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seam::NewGame(1); // the code after srand(1) is 2110
+        null::Forget();
+    }
+};
+
+std::vector<std::pair<access::Role, std::string>> Children(TControl* window) {
+    std::vector<std::pair<access::Role, std::string>> found;
+    for (const access::Element& e : access::ChildrenOf({window})) {
+        found.emplace_back(access::RoleOf(e), access::NameOf(e));
+        EXPECT_EQ(access::ParentOf(e), access::Element{window});
+    }
+    return found;
+}
+
+// The last time the screen reader's focus was sent somewhere, since the last Forget.
+access::Element LastFocus() {
+    access::Element focus;
+    for (const null::Told& t : null::ToldScreenReader()) {
+        if (t.event == access::Event::Focus) {
+            focus = t.element;
+        }
+    }
+    return focus;
+}
+
+using R = access::Role;
+
+TEST_F(Model, TheMainWindowIsAWindowOfItsNamedControlsInTheOrderTheyAreMade) {
+    EXPECT_EQ(access::RoleOf({Form1}), R::Window);
+    EXPECT_EQ(access::NameOf({Form1}), "FOLVANE 1.3");
+    EXPECT_FALSE(access::StatesOf({Form1}).modal);
+    // The heading strip only decorates: it is not among them.
+    EXPECT_EQ(Children(Form1),
+              (std::vector<std::pair<R, std::string>>{
+                  {R::StaticText, "Programme réalisé par Théo Marchal avec l'accord de "},
+                  {R::PushButton, "Voir la solution"},
+                  {R::PushButton, "Pion A : jaune"},
+                  {R::PushButton, "Pion B : rouge"},
+                  {R::PushButton, "Pion C : bleu"},
+                  {R::PushButton, "Pion D : jaune"},
+                  {R::StaticText, "A"},
+                  {R::StaticText, "B"},
+                  {R::StaticText, "C"},
+                  {R::StaticText, "D"},
+                  {R::StaticText, "Valeur"},
+                  {R::Link, "Vorn Games"},
+                  {R::PushButton, "Valider"},
+                  {R::PushButton, "Nouvelle partie"},
+                  {R::List, "Historique"},
+              }));
+}
+
+struct SelectorCase {
+    int selector;
+    int presses;
+    const char* name;
+};
+
+class SelectorName : public Model, public ::testing::WithParamInterface<SelectorCase> {};
+
+TEST_P(SelectorName, IsItsColumnAndColourAfterEachPress) {
+    const SelectorCase& c = GetParam();
+    TShape* selector = seam::Selectors().at(static_cast<std::size_t>(c.selector));
+    const access::Element e{selector};
+    EXPECT_EQ(access::DefaultActionOf(e), access::Action::Press);
+    for (int i = 0; i < c.presses; ++i) {
+        ASSERT_TRUE(access::DoDefaultAction(e));
+        seam::ProcessEvents();
+    }
+    EXPECT_EQ(access::NameOf(e), c.name);
+    if (c.presses > 0) {
+        // Heard: renamed at once, and the screen reader's focus there once the press is over.
+        EXPECT_EQ(LastFocus(), e);
+        EXPECT_TRUE(access::StatesOf(e).focused);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selectors, SelectorName,
+    ::testing::Values(SelectorCase{0, 0, "Pion A : jaune"}, SelectorCase{0, 1, "Pion A : rouge"},
+                      SelectorCase{0, 2, "Pion A : bleu"}, SelectorCase{0, 3, "Pion A : jaune"},
+                      SelectorCase{1, 0, "Pion B : rouge"}, SelectorCase{1, 1, "Pion B : bleu"},
+                      SelectorCase{1, 2, "Pion B : jaune"}, SelectorCase{1, 3, "Pion B : rouge"},
+                      SelectorCase{2, 0, "Pion C : bleu"}, SelectorCase{2, 1, "Pion C : jaune"},
+                      SelectorCase{2, 2, "Pion C : rouge"}, SelectorCase{2, 3, "Pion C : bleu"},
+                      SelectorCase{3, 0, "Pion D : jaune"}, SelectorCase{3, 1, "Pion D : rouge"},
+                      SelectorCase{3, 2, "Pion D : bleu"}, SelectorCase{3, 3, "Pion D : jaune"}),
+    [](const auto& info) {
+        return std::string(1, static_cast<char>('A' + info.param.selector)) + "After" +
+               std::to_string(info.param.presses);
+    });
+
+TEST_F(Model, EachCommandSendsTheScreenReadersFocusToWhatItChanged) {
+    const access::Element list{Form1->ListBox1};
+    // Validating: the new row, spoken; revealing: the solution row; a win: its row.
+    seam::PressKey(Form1, VK_RETURN);
+    EXPECT_EQ(LastFocus(), (access::Element{Form1->ListBox1, 0}));
+    EXPECT_EQ(access::NameOf(LastFocus()), "001 : jaune, rouge, bleu, jaune, valeur 5");
+    seam::PressKey(Form1, 'S');
+    EXPECT_EQ(access::NameOf(LastFocus()), "002 : bleu, rouge, rouge, jaune, solution");
+    EXPECT_EQ(access::RoleOf(LastFocus()), R::ListItem);
+    // A new game renames every selector and empties the list: the emptied list is what is heard.
+    null::Forget();
+    seam::PressKey(Form1, 'N');
+    EXPECT_EQ(LastFocus(), list);
+    int renamed = 0;
+    bool cleared = false;
+    for (const null::Told& t : null::ToldScreenReader()) {
+        renamed += t.event == access::Event::NameChanged ? 1 : 0;
+        cleared = cleared || (t.event == access::Event::ChildrenCleared && t.element == list);
+    }
+    EXPECT_EQ(renamed, 4);
+    EXPECT_TRUE(cleared);
+    EXPECT_TRUE(access::ChildrenOf(list).empty());
+}
+
+TEST_F(Model, TheRowsAreTheListsChildrenAsSpokenWithTheirStates) {
+    seam::PressKey(Form1, VK_RETURN);             // 0120 against 2110: 5
+    for (const WORD key : {'1', '1', '3', '3'}) { // 2, 1, 1, 0: the code
+        seam::PressKey(Form1, key);
+    }
+    seam::PressKey(Form1, VK_RETURN); // the code: won
+    seam::PressKey(Form1, 'S');
+    const access::Element list{Form1->ListBox1};
+    const std::vector<access::Element> rows = access::ChildrenOf(list);
+    const char* const spoken[] = {"001 : jaune, rouge, bleu, jaune, valeur 5",
+                                  "002 : bleu, rouge, rouge, jaune, gagné",
+                                  "003 : bleu, rouge, rouge, jaune, solution"};
+    ASSERT_EQ(rows.size(), 3U);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(access::RoleOf(rows[i]), R::ListItem);
+        EXPECT_EQ(access::NameOf(rows[i]), spoken[i]);
+        EXPECT_EQ(access::IndexOf(rows[i]), static_cast<int>(i));
+        EXPECT_EQ(access::ParentOf(rows[i]), list);
+        EXPECT_FALSE(access::StatesOf(rows[i]).selected);
+        EXPECT_FALSE(access::StatesOf(rows[i]).offscreen);
+    }
+    // The row under a point of the screen is the one shown there.
+    const TRect second = access::BoundsOf(rows[1]);
+    EXPECT_EQ(access::ChildAt(list, second.Left + 5, second.Top + second.Height() / 2), rows[1]);
+    EXPECT_EQ(second.Height(), Form1->Scale().Length(Form1->ListBox1->ItemHeight));
+    // Moved to with the keys, a row is selected and has the screen reader's focus.
+    Form1->ListBox1->SetFocus();
+    Form1->ListBox1->DoEnter();
+    EXPECT_TRUE(Form1->ListBox1->NavigationKey(VK_HOME));
+    Application->ProcessMessages();
+    EXPECT_TRUE(access::StatesOf(rows[0]).selected);
+    EXPECT_TRUE(access::StatesOf(rows[0]).focused);
+    EXPECT_EQ(access::FocusOf(*Form1), rows[0]);
+}
+
+TEST_F(Model, TheAboutWindowIsAModalDialogOfItsTextsLinkAndButtonWhileShown) {
+    std::vector<std::pair<R, std::string>> shown;
+    access::States states;
+    R role = R::None;
+    backend::Current().Post([&] {
+        role = access::RoleOf({Form_a_propos});
+        states = access::StatesOf({Form_a_propos});
+        shown = Children(Form_a_propos);
+        // The main window, under it, takes no input.
+        EXPECT_TRUE(access::StatesOf({Form1->Image3}).unavailable);
+        EXPECT_FALSE(access::DoDefaultAction({Form1->Image3}));
+        EXPECT_TRUE(access::DoDefaultAction({Form_a_propos->BtFermer}));
+    });
+    Form_a_propos->ShowModal();
+    EXPECT_EQ(role, R::Dialog);
+    EXPECT_TRUE(states.modal);
+    EXPECT_EQ(shown,
+              (std::vector<std::pair<R, std::string>>{
+                  {R::StaticText, "Version 1.3"},
+                  {R::StaticText, "Programme & graphismes de Théo Marchal (www.example.net)"},
+                  {R::Link, "Idée originale de Vorn Games pour l'association REPA"},
+                  {R::StaticText, "(Réfléchir Encore, Puis Agir ;-)) )"},
+                  {R::PushButton, "Fermer"},
+              }));
+    // Heard as a dialog when it opened; a window again once closed.
+    bool opened = false;
+    for (const null::Told& t : null::ToldScreenReader()) {
+        opened = opened || (t.event == access::Event::WindowOpened &&
+                            t.element == access::Element{Form_a_propos});
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(access::RoleOf({Form_a_propos}), R::Window);
+    EXPECT_FALSE(access::StatesOf({Form1->Image3}).unavailable);
+}
+
+} // namespace
