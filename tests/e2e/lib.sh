@@ -129,10 +129,10 @@ cleanup() {
   trap - EXIT INT TERM HUP
   stop_pid "$GAME_PID"
   stop_pid "$ORCA_PID"
-  stop_group "$A11Y_PID"
-  stop_pid "$SESSION_BUS_PID"
+  stop_accessibility
   stop_pid "$XVFB_PID"
   [ -n "$WATCHDOG_PID" ] && kill -KILL "$WATCHDOG_PID" 2>/dev/null && wait "$WATCHDOG_PID" 2>/dev/null
+  remove_short_dirs
   if [ "$rc" -eq 0 ] && [ "$E2E_FAILURES" -eq 0 ]; then
     rm -rf "$E2E_DIR"
     log "passed"
@@ -157,9 +157,25 @@ start_watchdog() {
       [ -s "$f" ] && kill -KILL "$(cat "$f")" 2>/dev/null
     done
     [ -s "$E2E_DIR/a11y.pid" ] && kill -KILL -- "-$(cat "$E2E_DIR/a11y.pid")" 2>/dev/null
+    remove_short_dirs
     rm -rf "$E2E_DIR"
   ) >/dev/null 2>&1 &
   WATCHDOG_PID=$!
+}
+
+# short_dir: a fresh folder with a short path, for sockets (whose paths have at most 107 bytes),
+# removed with the test's folder.
+short_dir() {
+  local dir
+  dir=$(mktemp -d /tmp/folvane.XXXXXX) || die "no folder in /tmp"
+  echo "$dir" >>"$E2E_DIR/short-dirs"
+  echo "$dir"
+}
+
+remove_short_dirs() {
+  local dir
+  [ -s "$E2E_DIR/short-dirs" ] || return 0
+  while read -r dir; do rm -rf "$dir"; done <"$E2E_DIR/short-dirs"
 }
 
 # wait_for SECONDS COMMAND...: true as soon as COMMAND succeeds, false once the time is up.
@@ -224,11 +240,13 @@ start_game() {
     export XDG_RUNTIME_DIR=$E2E_DIR/runtime
   fi
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-  # Menus are then found by their names, as a screen reader finds them, rather than by pixels.
-  if [ -z "$A11Y_PID" ] && accessibility_available; then
+  # Menus are then found by their names, as a screen reader finds them, rather than by pixels
+  # (unless the test wants no session bus: E2E_ACCESSIBILITY=off).
+  if [ -z "$A11Y_PID" ] && [ "${E2E_ACCESSIBILITY:-}" != off ] && accessibility_available; then
     start_accessibility
   fi
-  "$exe" >"$E2E_DIR/game.log" 2>&1 &
+  # E2E_GAME_ENV: what env(1) changes in the game's environment alone ("-u NAME", "NAME=VALUE").
+  env ${E2E_GAME_ENV:-} "$exe" >"$E2E_DIR/game.log" 2>&1 &
   GAME_PID=$!
   echo "$GAME_PID" >"$E2E_DIR/game.pid"
   wait_for "$E2E_TIMEOUT" find_main_window ||
@@ -545,14 +563,14 @@ xdg_has_calls() { [ "$(xdg_calls)" -ge "$1" ]; }
 # The Python that has Debian's accessibility modules (pyatspi), whatever python3 comes first.
 A11Y_PYTHON=/usr/bin/python3
 
-# start_accessibility: a private D-Bus session and the accessibility bus on it; the game started
-# after it shows its accessibility tree there.
+# start_accessibility [ADDRESS]: a private D-Bus session (listening at ADDRESS if given) and the
+# accessibility bus on it; the game started after it shows its accessibility tree there.
 start_accessibility() {
   local out launcher=/usr/libexec/at-spi-bus-launcher
   need dbus-daemon dbus-send setsid
   [ -x "$launcher" ] || die "no $launcher (Debian package at-spi2-core)"
   "$A11Y_PYTHON" -c 'import pyatspi' 2>/dev/null || die "no pyatspi for $A11Y_PYTHON (python3-pyatspi)"
-  out=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1) ||
+  out=$(dbus-daemon --session --fork --nopidfile ${1:+"--address=$1"} --print-address=1 --print-pid=1) ||
     die "no D-Bus session bus"
   DBUS_SESSION_BUS_ADDRESS=$(printf '%s\n' "$out" | sed -n 1p)
   SESSION_BUS_PID=$(printf '%s\n' "$out" | sed -n 2p)
@@ -565,6 +583,16 @@ start_accessibility() {
   wait_for "$E2E_TIMEOUT" accessibility_bus_up || die "the accessibility bus did not start"
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   log "accessibility bus on the session bus $DBUS_SESSION_BUS_ADDRESS"
+}
+
+# stop_accessibility: the accessibility bus and the session bus go.
+stop_accessibility() {
+  stop_group "$A11Y_PID"
+  stop_pid "$SESSION_BUS_PID"
+  A11Y_PID=
+  SESSION_BUS_PID=
+  rm -f "$E2E_DIR/a11y.pid" "$E2E_DIR/bus.pid"
+  unset DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 }
 
 accessibility_available() {

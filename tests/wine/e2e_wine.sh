@@ -6,7 +6,8 @@
 #  - the title reveals the code as a new row; "Nouvelle partie" (F10, Enter, Enter) empties the list;
 #  - "Règle du jeu" hands the rules document to the shell, "Vorn Games" the mail link;
 #  - "A propos" shows the about window, modal, which "Fermer" closes;
-#  - Alt+F then Q ends the game with exit code 0.
+#  - Alt+F then Q ends the game with exit code 0;
+#  - the game wrote nothing in the home folder outside Wine's prefix.
 # Wine draws the frame itself: the client area is found inside it from the window's size.
 # Usage: e2e_wine.sh WINE_SH FOLVANE_EXE   (in the folder the game is played from; WINE_STATE set)
 # shellcheck disable=SC2046,SC2086
@@ -23,6 +24,11 @@ DISPLAY=:$(head -n1 "$WINE_STATE/display")
 export DISPLAY
 OPENED=$WINE_STATE/opened.log
 : >"$OPENED"
+# The home folder the game is given (wine.sh), outside the prefix: every file, its size and time.
+HOME_FOLDER=$WINE_STATE/home
+home_files() { find "$HOME_FOLDER" -mindepth 1 -printf '%P %s %T@\n' | sort; }
+[ -d "$HOME_FOLDER" ] || die "no home folder $HOME_FOLDER for the game (wine.sh start)"
+home_files >"$E2E_DIR/home-before.txt"
 
 "$WINE_SH" run "$EXE" >"$E2E_DIR/game.log" 2>&1 &
 GAME_PID=$!
@@ -136,3 +142,8 @@ sleep 0.6
 click_selector 0 1 || die "the main window no longer answers the mouse after the about window"
 keys alt+f q
 expect_exit_code 0
+
+home_files >"$E2E_DIR/home-after.txt"
+diff "$E2E_DIR/home-before.txt" "$E2E_DIR/home-after.txt" >"$E2E_DIR/home.diff" ||
+  fail "the game wrote in the home folder, outside Wine's prefix:" \
+    "$(sed -n 's/^[<>] \([^ ]*\) .*/\1/p' "$E2E_DIR/home.diff" | sort -u | tr '\n' ' ')"

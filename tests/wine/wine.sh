@@ -11,10 +11,14 @@
 # Wine's own daemons keep the standard streams they were given: they are sent to files, so that
 # CTest, which reads the streams of what it runs, is not left waiting for them to close. The
 # shell's "open" is answered by a recorder that writes what it was asked to open into
-# $WINE_STATE/opened.log, one line each, for the tests to read.
+# $WINE_STATE/opened.log, one line each, for the tests to read. Wine and the programs see a home
+# folder of the run's own, $WINE_STATE/home, where the tests can see what is written outside the
+# prefix.
 set -u
 STATE=${WINE_STATE:?WINE_STATE names the folder of the test run}
 export WINEPREFIX=$STATE/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
+export HOME=$STATE/home
+unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 display() { head -n1 "$STATE/display" 2>/dev/null; }
@@ -22,7 +26,7 @@ display() { head -n1 "$STATE/display" 2>/dev/null; }
 case "${1:-}" in
 start)
   "$0" stop >/dev/null 2>&1
-  mkdir -p "$STATE"
+  mkdir -p "$STATE" "$HOME"
   : >"$STATE/display"
   Xvfb -displayfd 3 -screen 0 "${WINE_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$STATE/display" \
     >"$STATE/xvfb.log" 2>&1 &
@@ -83,7 +87,7 @@ stop)
     wineserver -k >/dev/null 2>&1
   fi
   [ -s "$STATE/xvfb.pid" ] && kill "$(cat "$STATE/xvfb.pid")" 2>/dev/null
-  rm -rf "$WINEPREFIX" "$STATE/xvfb.pid"
+  rm -rf "$WINEPREFIX" "$HOME" "$STATE/xvfb.pid"
   ;;
 *)
   echo "usage: wine.sh start|run EXE ARGS|stop" >&2

@@ -4,6 +4,7 @@
 #include "WinApi.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFile>
@@ -26,6 +27,9 @@
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vcl::qt {
 
@@ -199,13 +203,52 @@ void StartUpMessages(QtMsgType type, const QMessageLogContext& /*context*/, cons
     }
 }
 
+// Whether the player's session has a D-Bus session bus: its address in the environment, or the
+// user's bus where the platform keeps it, a socket of ours at $XDG_RUNTIME_DIR/bus (where libdbus
+// looks when no address is given).
+bool SessionBusExists() {
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
+        return true;
+    }
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat bus {};
+    return !runtime.isEmpty() && ::lstat((runtime + "/bus").constData(), &bus) == 0 &&
+           S_ISSOCK(bus.st_mode) && bus.st_uid == ::getuid();
+}
+
+// The toolkit looks for the session bus (its screen reader bridge, its check for a desktop menu
+// bar, a desktop's theme), and where there is none libdbus autolaunches one: dbus-launch writes
+// ~/.dbus/session-bus/ in the player's home and leaves itself and a dbus-daemon running after the
+// game has ended. No screen reader can be listening without a session bus, so nothing is lost in
+// telling the toolkit, before it starts, that there is none: an address that cannot be reached.
+// Where a session bus exists, nothing changes. True when the toolkit was told.
+bool TellToolkitNoSessionBus() {
+    if (SessionBusExists()) {
+        return false;
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    return true;
+}
+
+// Once the application is made: the toolkit's look-up, whose answer it keeps for the whole run, is
+// made at once, and the environment is given back as it was, so that what the game opens (the
+// rules document, the mail link) starts as from the player's own shell.
+void SettleNoSessionBus() {
+    static_cast<void>(QDBusConnection::sessionBus());
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
 QtWidgetSet::QtWidgetSet(int& argc, char** argv) {
     const char* path = argc > 0 && argv[0] != nullptr ? argv[0] : "";
     const char* slash = std::strrchr(path, '/');
     programName = slash != nullptr ? slash + 1 : path;
+    const bool noSessionBus = TellToolkitNoSessionBus();
     startingUp = true;
     qInstallMessageHandler(StartUpMessages);
     app_ = std::make_unique<QApplication>(argc, argv);
+    if (noSessionBus) {
+        SettleNoSessionBus();
+    }
     startingUp = false;
     qInstallMessageHandler(nullptr);
     QApplication::setQuitOnLastWindowClosed(false);
