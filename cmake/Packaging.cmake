@@ -5,8 +5,9 @@
 # changelog and the manual page, compressed.
 set(FOLVANE_MAINTAINER "Vorn Games <vorn.games@example.org>")
 set(FOLVANE_HOMEPAGE "https://www.example.net")
-# The day of the release, written in the changelog (RFC 2822, as Debian wants it).
-set(FOLVANE_CHANGELOG_DATE "Tue, 22 Dec 2026 00:00:00 +0000")
+# The day of the release (cmake/SourceDate.cmake), written in the changelog (RFC 2822, as Debian
+# wants it).
+folvane_format_date(FOLVANE_CHANGELOG_DATE ${FOLVANE_RELEASE_DATE} "%a, %d %b %Y %H:%M:%S +0000")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME folvane)
@@ -34,6 +35,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The package holds no time of its making: CPack dates the members of the package, the files in
+# them and their gzip headers by SOURCE_DATE_EPOCH, set for it here to the build's date
+# (cmake/SourceDate.cmake). It writes the files in the order of their names.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackDate.cmake)
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE}
+     CONTENT "set(ENV{SOURCE_DATE_EPOCH} @FOLVANE_SOURCE_DATE@)\n" @ONLY)
 
 # Debian's own files, compressed without a time stamp so that two builds give the same bytes.
 find_program(FOLVANE_GZIP gzip)
