@@ -21,8 +21,6 @@ file(READ ${CMAKE_CURRENT_LIST_DIR}/debian/description.txt CPACK_DEBIAN_PACKAGE_
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # The package is written in the top build folder.
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
 
@@ -35,12 +33,17 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The package holds no time of its making: CPack dates the members of the package, the files in
-# them and their gzip headers by SOURCE_DATE_EPOCH, set for it here to the build's date
-# (cmake/SourceDate.cmake). It writes the files in the order of their names.
+# The same package from every build of one commit. CPack writes the files in the order of their
+# names, and dates the members of the package, the files in them and their gzip headers by
+# SOURCE_DATE_EPOCH, set for it here to the build's date (cmake/SourceDate.cmake); the folders and
+# the members are given their modes whatever the umask (debian/staged.cmake, debian/packed.cmake).
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackDate.cmake)
 file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE}
      CONTENT "set(ENV{SOURCE_DATE_EPOCH} @FOLVANE_SOURCE_DATE@)\n" @ONLY)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(CPACK_FOLVANE_PYTHON ${Python3_EXECUTABLE})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/staged.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/packed.cmake)
 
 # Debian's own files, compressed without a time stamp so that two builds give the same bytes.
 find_program(FOLVANE_GZIP gzip)
