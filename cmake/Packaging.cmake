@@ -5,8 +5,9 @@
 # changelog and the manual page, compressed.
 set(FOLVANE_MAINTAINER "Vorn Games <vorn.games@example.org>")
 set(FOLVANE_HOMEPAGE "https://www.example.net")
-# The day of the release, written in the changelog (RFC 2822, as Debian wants it).
-set(FOLVANE_CHANGELOG_DATE "Tue, 22 Dec 2026 00:00:00 +0000")
+# The day of the release (cmake/SourceDate.cmake), written in the changelog (RFC 2822, as Debian
+# wants it).
+folvane_format_date(FOLVANE_CHANGELOG_DATE ${FOLVANE_RELEASE_DATE} "%a, %d %b %Y %H:%M:%S +0000")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME folvane)
@@ -20,8 +21,6 @@ file(READ ${CMAKE_CURRENT_LIST_DIR}/debian/description.txt CPACK_DEBIAN_PACKAGE_
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # The package is written in the top build folder.
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
 
@@ -34,6 +33,17 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The same package from every build of one commit. CPack writes the files in the order of their
+# names, and dates the members of the package, the files in them and their gzip headers by
+# SOURCE_DATE_EPOCH, set for it here to the build's date (cmake/SourceDate.cmake); the folders and
+# the members are given their modes whatever the umask (debian/staged.cmake, debian/packed.cmake).
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackDate.cmake)
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE}
+     CONTENT "set(ENV{SOURCE_DATE_EPOCH} @FOLVANE_SOURCE_DATE@)\n" @ONLY)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(CPACK_FOLVANE_PYTHON ${Python3_EXECUTABLE})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/staged.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/packed.cmake)
 
 # Debian's own files, compressed without a time stamp so that two builds give the same bytes.
 find_program(FOLVANE_GZIP gzip)

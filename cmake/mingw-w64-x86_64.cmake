@@ -1,5 +1,5 @@
 # Cross-building FOLVANE for 64-bit Windows with Debian's mingw-w64 (the POSIX threads variant):
-# cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+# the preset windows of CMakePresets.json (`cmake --preset windows`, after the Linux build).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(FOLVANE_MINGW x86_64-w64-mingw32)

@@ -382,6 +382,9 @@ void VerifierPolice(const QString& famille) {
 int main(int argc, char* argv[]) {
     // The PDF lists its fonts in the order of a hash table: a fixed seed keeps that order.
     QHashSeed::setDeterministicGlobalSeed();
+    // The clock is read in UTC, whatever the time zone of the machine: the stamp Qt writes ends in
+    // "Z" and not in an offset, so that the document has one length everywhere.
+    qputenv("TZ", "UTC0");
     QGuiApplication app(argc, argv);
     QStringList arguments = QGuiApplication::arguments();
     std::optional<qint64> date;
