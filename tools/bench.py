@@ -349,7 +349,9 @@ def run_benchmark(bench, argv, **options):
 
 
 def measure_startup(bench):
-    """Start-up: the game against the floor, in the loop of against_floor."""
+    """Start-up: the game against the floor, in the loop of against_floor; at 100 %, then with
+    the desktop at 200 % (Qt's scale factor of a desktop set to it), where the game draws its
+    pictures for the scale."""
     game = bench.build / "bench" / "bench_startup_folvane"
     floor = bench.build / "bench" / "bench_startup_floor"
     if not (executable(game) and executable(floor)):
@@ -359,36 +361,40 @@ def measure_startup(bench):
     if not bench.start_display():
         bench.section("start-up: no virtual display")
         return
+    for scale, env, title in ((1, bench.env, ""),
+                              (2, dict(bench.env, QT_SCALE_FACTOR="2"), " at 200 %")):
+        def probe(program, env=env):
+            # From the build folder, where the game is meant to start; the line followed by two
+            # figures on the launcher's clock, from just before the program's start:
+            # exec_paint_ms, until the end of the first paint as the program's wall clock says,
+            # and exec_line_ms, until its line arrived here.
+            run = run_probe(bench, [str(program)], 30.0, cwd=bench.build, env=env)
+            if run is None:
+                warn("%s showed no window" % program.name)
+                return None
+            line, start, arrival = run
+            paint = number(fields(line).get("paint_realtime_us")) or 0.0
+            return "%s exec_paint_ms=%.1f exec_line_ms=%.1f" % (
+                line, paint / 1e3 - start * 1e3, (arrival - start) * 1e3)
 
-    def probe(program):
-        # From the build folder, where the game is meant to start; the line followed by two
-        # figures on the launcher's clock, from just before the program's start: exec_paint_ms,
-        # until the end of the first paint as the program's wall clock says, and exec_line_ms,
-        # until its line arrived here.
-        run = run_probe(bench, [str(program)], 30.0, cwd=bench.build)
-        if run is None:
-            warn("%s showed no window" % program.name)
-            return None
-        line, start, arrival = run
-        paint = number(fields(line).get("paint_realtime_us")) or 0.0
-        return "%s exec_paint_ms=%.1f exec_line_ms=%.1f" % (
-            line, paint / 1e3 - start * 1e3, (arrival - start) * 1e3)
-
-    g, f, both = against_floor(bench, game, floor, probe,
-                               ("startup-game.txt", "startup-floor.txt"))
-    both("first paint (ms since process start)", "first_paint_ms", target="1.15")
-    both("  launcher clock: exec -> painted", "exec_paint_ms", target="1.15")
-    both("  launcher clock: exec -> line read", "exec_line_ms")
-    both("peak RSS (KiB)", "peak_rss_kb", target="1.2")
-    both("  start -> application object made", "app_ms")
-    both("  application object -> window shown", "show_ms", "app_ms")
-    both("  window shown -> exposed", "expose_ms", "show_ms")
-    both("  exposed -> painted, on the display", "first_paint_ms", "expose_ms")
-    ranges = [spread([l["first_paint_ms"] for l in lines if "first_paint_ms" in l])
-              for lines in (g, f)]
-    bench.section("start-up: first paint ranges (ms), game %s, floor %s; the process start is "
-                  "known to the 10 ms clock tick, the launcher clock to the microsecond." %
-                  tuple(ranges))
+        g, f, both = against_floor(bench, game, floor, probe,
+                                   ("startup-game-%dx.txt" % scale,
+                                    "startup-floor-%dx.txt" % scale))
+        both("first paint%s (ms since process start)" % title, "first_paint_ms", target="1.15")
+        both("  launcher clock: exec -> painted", "exec_paint_ms", target="1.15")
+        if scale == 1:
+            both("  launcher clock: exec -> line read", "exec_line_ms")
+        both("peak RSS%s (KiB)" % title, "peak_rss_kb", target="1.2")
+        if scale == 1:
+            both("  start -> application object made", "app_ms")
+            both("  application object -> window shown", "show_ms", "app_ms")
+            both("  window shown -> exposed", "expose_ms", "show_ms")
+            both("  exposed -> painted, on the display", "first_paint_ms", "expose_ms")
+        ranges = [spread([l["first_paint_ms"] for l in lines if "first_paint_ms" in l])
+                  for lines in (g, f)]
+        bench.section("start-up%s: first paint ranges (ms), game %s, floor %s; the process start "
+                      "is known to the 10 ms clock tick, the launcher clock to the microsecond." %
+                      ((title,) + tuple(ranges)))
 
 
 def idle_figures(pid):
@@ -546,35 +552,42 @@ def measure_wine(bench):
         bench.section("wine: the Windows build is not there (make windows) or Wine is missing: "
                       "no start-up figures under Wine.")
         return
-    state = bench.work / "wine"
-    env = dict(bench.env, WINE_STATE=str(state))
-    # The prefix, its server and its services first, started on the real clock, outside what is
-    # measured; their output goes to files, not to pipes of this run.
-    if subprocess.run([str(wine_sh), "start"], env=env, stdout=subprocess.DEVNULL,
-                      stderr=subprocess.DEVNULL, check=False).returncode != 0:
-        bench.section("wine: the Wine prefix could not be made")
-        return
-    try:
-        def probe(program):
-            # The line followed by the launcher's clock from wine started to the line read.
-            run = run_probe(bench, [str(wine_sh), "run", str(program)], 60.0, cwd=win, env=env,
-                            stdin=subprocess.DEVNULL)
-            if run is None:
-                warn("%s showed no window under Wine" % program.name)
-                return None
-            line, start, arrival = run
-            return "%s exec_line_ms=%.1f" % (line, (arrival - start) * 1e3)
+    # At 100 %, then with the desktop at 200 % (192 pixels per inch), where the game lays its
+    # main window out at the scale and draws its pictures for it.
+    for dpi, title in ((96, ""), (192, " at 200 %")):
+        state = bench.work / ("wine-%d" % dpi)
+        env = dict(bench.env, WINE_STATE=str(state), WINE_DPI=str(dpi),
+                   WINE_SCREEN="1600x1200x24")
+        # The prefix, its server and its services first, started on the real clock, outside
+        # what is measured; their output goes to files, not to pipes of this run.
+        if subprocess.run([str(wine_sh), "start"], env=env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL, check=False).returncode != 0:
+            bench.section("wine: the Wine prefix could not be made")
+            return
+        try:
+            def probe(program, env=env):
+                # The line followed by the launcher's clock from wine started to the line read.
+                run = run_probe(bench, [str(wine_sh), "run", str(program)], 60.0, cwd=win,
+                                env=env, stdin=subprocess.DEVNULL)
+                if run is None:
+                    warn("%s showed no window under Wine" % program.name)
+                    return None
+                line, start, arrival = run
+                return "%s exec_line_ms=%.1f" % (line, (arrival - start) * 1e3)
 
-        _, _, both = against_floor(bench, game, floor, probe, ("wine-game.txt", "wine-floor.txt"))
-        both("wine: first paint (ms since process start)", "first_paint_ms", target="1.15")
-        both("  wine: launcher clock: wine -> line read", "exec_line_ms")
-        both("  wine: start -> application object made", "app_ms")
-        both("  wine: application object -> window shown", "show_ms", "app_ms")
-        both("  wine: window shown -> painted", "first_paint_ms", "show_ms")
-        both("wine: peak working set (KiB)", "peak_rss_kb", target="1.2")
-    finally:
-        subprocess.run([str(wine_sh), "stop"], env=env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, check=False)
+            _, _, both = against_floor(bench, game, floor, probe,
+                                       ("wine-game-%d.txt" % dpi, "wine-floor-%d.txt" % dpi))
+            both("wine: first paint%s (ms since process start)" % title, "first_paint_ms",
+                 target="1.15")
+            if dpi == 96:
+                both("  wine: launcher clock: wine -> line read", "exec_line_ms")
+                both("  wine: start -> application object made", "app_ms")
+                both("  wine: application object -> window shown", "show_ms", "app_ms")
+                both("  wine: window shown -> painted", "first_paint_ms", "show_ms")
+            both("wine: peak working set%s (KiB)" % title, "peak_rss_kb", target="1.2")
+        finally:
+            subprocess.run([str(wine_sh), "stop"], env=env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, check=False)
 
 
 def measure_rules(bench):

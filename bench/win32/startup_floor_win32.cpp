@@ -1,7 +1,8 @@
 // The floor for the Windows game's start-up: the least a Windows program must do to show a window
 // like the game's main one. A tool window with only its close box, the menu bar "Fichier" (with
 // its three items), "Règle du jeu", "A propos", a 331 x 501 client area and one line of text,
-// measured by the same probe as the game.
+// measured by the same probe as the game. It knows each monitor's scale, as the game does, and is
+// laid out at the screen's: on a desktop at 200 % its window is twice as large.
 #include "startup_probe.h"
 
 #ifndef NOMINMAX
@@ -11,18 +12,30 @@
 
 namespace {
 
+// The screen's scale: pixels per inch over 96.
+int Dpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+int Scaled(int v) {
+    return MulDiv(v, Dpi(), 96);
+}
+
 LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT ps{};
         HDC dc = BeginPaint(hwnd, &ps);
         FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
-        HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+        HFONT font = CreateFontW(-Scaled(11), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
                                  ANTIALIASED_QUALITY, 0, L"MS Sans Serif");
         const HGDIOBJ former = SelectObject(dc, font);
         SetBkMode(dc, TRANSPARENT);
         const wchar_t text[] = L"Programme r\u00e9alis\u00e9 par Th\u00e9o Marchal";
-        TextOutW(dc, 39, 464, text, static_cast<int>(wcslen(text)));
+        TextOutW(dc, Scaled(39), Scaled(464), text, static_cast<int>(wcslen(text)));
         SelectObject(dc, former);
         DeleteObject(font);
         EndPaint(hwnd, &ps);
@@ -40,6 +53,13 @@ LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
 
 int main() {
     folvane_bench::InstallStartupProbe();
+    // Aware of each monitor's scale, as the game's manifest makes it.
+    using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    if (const auto set = reinterpret_cast<SetContext>(reinterpret_cast<void*>(GetProcAddress(
+            GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+        set != nullptr) {
+        set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    }
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = Procedure;
@@ -59,7 +79,7 @@ int main() {
 
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_TOOLWINDOW | WS_EX_APPWINDOW;
-    RECT r{0, 0, 331, 501};
+    RECT r{0, 0, Scaled(331), Scaled(501)};
     AdjustWindowRectEx(&r, style, TRUE, exStyle);
     RECT area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
