@@ -48,6 +48,7 @@ public:
             GetModuleHandleW(nullptr), nullptr);
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(static_cast<ChildPeer*>(this)));
+        ServeAccessibility(hwnd_);
         if (font_ != nullptr) {
             SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         }
