@@ -224,7 +224,7 @@ public:
             return E_POINTER;
         }
         *parent = nullptr;
-        if (Form() == nullptr) {
+        if (!Alive()) {
             return CO_E_OBJNOTCONNECTED;
         }
         if (control_ == nullptr) {
@@ -240,7 +240,7 @@ public:
             return E_POINTER;
         }
         *count = 0;
-        if (Form() == nullptr) {
+        if (!Alive()) {
             return CO_E_OBJNOTCONNECTED;
         }
         *count = static_cast<long>(access::ChildrenOf(Self()).size());
@@ -316,7 +316,7 @@ public:
         }
         *focus = Empty();
         TForm* form = Form();
-        if (form == nullptr) {
+        if (form == nullptr || !Alive()) {
             return CO_E_OBJNOTCONNECTED;
         }
         if (!form->WindowPeer().Active()) {
@@ -335,7 +335,7 @@ public:
             return E_POINTER;
         }
         *selection = Empty();
-        if (Form() == nullptr) {
+        if (!Alive()) {
             return CO_E_OBJNOTCONNECTED;
         }
         for (const access::Element& child : access::ChildrenOf(Self())) {
@@ -410,13 +410,7 @@ public:
         }
         const access::Element& next = siblings[static_cast<std::size_t>(at)];
         if (HWND own = WindowOf(next); own != nullptr) {
-            IDispatch* object = nullptr;
-            const HRESULT made = Dispatch(ObjectFor(own), &object);
-            if (made == S_OK) {
-                end->vt = VT_DISPATCH;
-                end->pdispVal = object;
-            }
-            return made;
+            return Hand(own, end);
         }
         // A simple element: of this object, or of its parent for a navigation from the object
         // itself, as MSAA has it.
@@ -429,7 +423,7 @@ public:
             return E_POINTER;
         }
         *hit = Empty();
-        if (Form() == nullptr) {
+        if (!Alive()) {
             return CO_E_OBJNOTCONNECTED;
         }
         POINT p{x, y};
@@ -465,11 +459,15 @@ private:
         TForm* form = Form();
         return access::Element{control_ != nullptr ? control_ : form};
     }
+    // Whether the object still stands for something of its form (its control is placed there).
+    [[nodiscard]] bool Alive() const {
+        const TForm* form = Form();
+        return form != nullptr && access::Valid(*form, Self());
+    }
 
     // The element a child id names: 0 the object itself, 1..n its children in the model's order.
     HRESULT Find(const VARIANT& id, access::Element& e) const {
-        const TForm* form = Form();
-        if (form == nullptr || !access::Valid(*form, Self())) {
+        if (!Alive()) {
             return CO_E_OBJNOTCONNECTED;
         }
         if (id.vt != VT_I4) {
@@ -522,17 +520,22 @@ private:
             return S_FALSE;
         }
         if (HWND own = WindowOf(child); own != nullptr) {
-            IDispatch* object = nullptr;
-            const HRESULT made = Dispatch(ObjectFor(own), &object);
-            if (made == S_OK) {
-                out->vt = VT_DISPATCH;
-                out->pdispVal = object;
-            }
-            return made;
+            return Hand(own, out);
         }
         out->vt = VT_I4;
         out->lVal = access::IndexOf(child) + 1;
         return S_OK;
+    }
+
+    // The object of a window of its own, handed out in a VARIANT.
+    static HRESULT Hand(HWND own, VARIANT* out) {
+        IDispatch* object = nullptr;
+        const HRESULT made = Dispatch(ObjectFor(own), &object);
+        if (made == S_OK) {
+            out->vt = VT_DISPATCH;
+            out->pdispVal = object;
+        }
+        return made;
     }
 
     static HRESULT Dispatch(Accessible* object, IDispatch** out) {
@@ -661,6 +664,14 @@ void DisconnectAccessible(HWND hwnd) {
 }
 
 void TellScreenReaders(HWND form, access::Event event, const access::Element& e) {
+    // The system's own object of a list box is named by its window text, which the list keeps
+    // (its window is made for it, with its form's, if it is not yet).
+    if (event == access::Event::NameChanged && !e.IsRow()) {
+        if (auto* list = dynamic_cast<TListBox*>(e.control);
+            list != nullptr && list->Peer() != nullptr) {
+            SetWindowTextW(static_cast<HWND>(list->Handle()), Wide(access::NameOf(e)).c_str());
+        }
+    }
     if (form == nullptr) {
         return; // a window not made yet, which nobody can have read
     }
@@ -669,12 +680,6 @@ void TellScreenReaders(HWND form, access::Event event, const access::Element& e)
         Raise(EVENT_OBJECT_FOCUS, AddressOf(form, e));
         return;
     case access::Event::NameChanged:
-        // The system's list box is named by its window text, for the system's own object.
-        if (dynamic_cast<const TListBox*>(e.control) != nullptr && !e.IsRow()) {
-            if (HWND list = WindowOf(e); list != nullptr) {
-                SetWindowTextW(list, Wide(access::NameOf(e)).c_str());
-            }
-        }
         Raise(EVENT_OBJECT_NAMECHANGE, AddressOf(form, e));
         return;
     case access::Event::ChildAdded: {

@@ -212,7 +212,8 @@ public:
 
     void Command(WORD code) override {
         if (code == LBN_SELCHANGE) {
-            list_.Click();
+            // The current row moved, by the keys or a press: the screen reader goes there too.
+            list_.RowPressed(ItemIndex());
         } else if (code == LBN_SETFOCUS) {
             list_.DoEnter();
         }
