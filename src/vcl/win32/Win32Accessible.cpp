@@ -638,6 +638,8 @@ LRESULT ServeAccessibleObject(HWND hwnd, WPARAM wparam, LPARAM lparam) {
     if (!libraries.ready) {
         return 0; // the system's own object, then
     }
+    // The interface named by __uuidof, its value itself: the symbol IID_IAccessible can bind to a
+    // thunk of oleacc's import library, and the system would then refuse the object.
     Accessible* object = ObjectFor(hwnd);
     return object != nullptr ? libraries.lresultFromObject(__uuidof(IAccessible), wparam,
                                                            static_cast<IAccessible*>(object))

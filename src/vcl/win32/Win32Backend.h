@@ -207,7 +207,8 @@ LRESULT ServeAccessibleObject(HWND hwnd, WPARAM wparam, LPARAM lparam);
 // A windowed control's new window answers WM_GETOBJECT too (its procedure is wrapped), and its
 // object goes with it.
 void ServeAccessibility(HWND child);
-// A form's window goes: its object, if one was made, is disconnected from the screen readers.
+// A window goes (a form's or a windowed control's): its object, if one was made, is disconnected
+// from the screen readers.
 void DisconnectAccessible(HWND hwnd);
 // What the model tells of a form's window (null while it is not made), raised as WinEvents.
 void TellScreenReaders(HWND form, access::Event event, const access::Element& element);
