@@ -55,8 +55,8 @@ int main() {
     folvane_bench::InstallStartupProbe();
     // Aware of each monitor's scale, as the game's manifest makes it.
     using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
-    if (const auto set = reinterpret_cast<SetContext>(reinterpret_cast<void*>(GetProcAddress(
-            GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+    if (const auto set = reinterpret_cast<SetContext>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
         set != nullptr) {
         set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     }

@@ -39,7 +39,7 @@ HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR target, LPCSTR paramete
 
 // Whether a target names a link ("mailto:...": a scheme of two letters or more) rather than a
 // file (a drive letter such as "C:" is one letter).
-bool IsLink(std::string_view target);
+bool IsLink(std::string_view text);
 
 // Where ShellExecuteA hands what it opens: the absolute path of a file that exists, or a link
 // ("mailto:..."). The default asks the desktop; tests put a recorder in its place. Returns

@@ -227,4 +227,18 @@ private:
 std::unique_ptr<backend::ListBoxPeer> MakeListBox(TListBox& list, backend::WindowPeer& parent);
 std::unique_ptr<backend::ButtonPeer> MakeButton(TButton& button, backend::WindowPeer& parent);
 
+// ---- screen readers: the accessibility model through MSAA (Win32Accessible.cpp) ----
+
+// The answer to WM_GETOBJECT of a form's window or of a windowed control's: the client area's
+// object, made when first asked for; 0 for what the system answers itself.
+LRESULT ServeAccessibleObject(HWND hwnd, WPARAM wparam, LPARAM lparam);
+// A windowed control's new window answers WM_GETOBJECT too (its procedure is wrapped), and its
+// object goes with it.
+void ServeAccessibility(HWND child);
+// A window goes (a form's or a windowed control's): its object, if one was made, is disconnected
+// from the screen readers.
+void DisconnectAccessible(HWND hwnd);
+// What the model tells of a form's window (null while it is not made), raised as WinEvents.
+void TellScreenReaders(HWND form, access::Event event, const access::Element& element);
+
 } // namespace vcl::win32

@@ -49,6 +49,7 @@ public:
             GetModuleHandleW(nullptr), nullptr);
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(static_cast<ChildPeer*>(this)));
+        ServeAccessibility(hwnd_);
         if (font_ != nullptr) {
             SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         }
@@ -214,7 +215,8 @@ public:
 
     void Command(WORD code) override {
         if (code == LBN_SELCHANGE) {
-            list_.Click();
+            // The current row moved, by the keys or a press: the screen reader goes there too.
+            list_.RowPressed(ItemIndex());
         } else if (code == LBN_SETFOCUS) {
             list_.DoEnter();
         }

@@ -190,6 +190,7 @@ Window::~Window() {
     }
     if (hwnd_ != nullptr) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DisconnectAccessible(hwnd_);
         DestroyWindow(hwnd_);
     }
     if (menu_ != nullptr) {
@@ -463,15 +464,7 @@ bool Window::Active() const {
 }
 
 void Window::AccessibleEvent(access::Event event, const access::Element& element) {
-    // The system's own controls are read by their window text: a list box shows none, and has
-    // its name there.
-    if (event == access::Event::NameChanged && !element.IsRow()) {
-        if (auto* list = dynamic_cast<TListBox*>(element.control);
-            list != nullptr && list->Peer() != nullptr) {
-            SetWindowTextW(static_cast<HWND>(list->Handle()),
-                           Wide(access::NameOf(element)).c_str());
-        }
-    }
+    TellScreenReaders(hwnd_, event, element);
 }
 
 void Window::Paint() {
@@ -517,6 +510,11 @@ LRESULT Window::WindowProc(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     case WM_ERASEBKGND:
         return 1; // the paint covers everything
+    case WM_GETOBJECT:
+        if (const LRESULT served = ServeAccessibleObject(hwnd_, wparam, lparam); served != 0) {
+            return served;
+        }
+        break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
