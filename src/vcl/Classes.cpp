@@ -61,6 +61,27 @@ String PathUtf8(const std::filesystem::path& path) {
 namespace {} // namespace
 
 // The length of the well-formed UTF-8 character at s[i], or 0 when the bytes there are not one.
+String KeyValue(std::string_view lines, std::string_view key) {
+    std::size_t at = 0;
+    while (at < lines.size()) {
+        const std::size_t end = std::min(lines.find('\n', at), lines.size());
+        std::string_view line = lines.substr(at, end - at);
+        if (line.size() > key.size() && line.substr(0, key.size()) == key &&
+            line[key.size()] == '=') {
+            line.remove_prefix(key.size() + 1);
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) {
+                line.remove_suffix(1);
+            }
+            while (!line.empty() && line.front() == ' ') {
+                line.remove_prefix(1);
+            }
+            return String(line);
+        }
+        at = end + 1;
+    }
+    return {};
+}
+
 std::size_t Utf8Length(std::string_view s, std::size_t i) {
     const auto b = static_cast<unsigned char>(s[i]);
     std::size_t n = 0;

@@ -149,6 +149,9 @@ String PathUtf8(const std::filesystem::path& path);
 
 // The length of the well-formed UTF-8 character at s[i], or 0 when the bytes there are not one.
 std::size_t Utf8Length(std::string_view s, std::size_t i);
+// The value of a key in lines of "Key=Value" (a version block carried as text), or "".
+String KeyValue(std::string_view lines, std::string_view key);
+
 // The bytes of a word that an error message quotes, at most.
 inline constexpr std::size_t MaxShownInMessage = 60;
 // A word as an error message shows it: what is text stays as it is, a byte that is not text

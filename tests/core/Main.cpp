@@ -25,6 +25,7 @@ void CarryTheGamesFiles() {
     };
     carry("forms/Unit1.dfm", source / "src/forms/Unit1.dfm");
     carry("forms/Unit2.dfm", source / "src/forms/Unit2.dfm");
+    carry("VERSIONINFO", fs::path(FOLVANE_VERSION_BLOCK));
     for (const auto& entry : fs::recursive_directory_iterator(bitmaps)) {
         if (entry.path().extension() == ".bmp") {
             const fs::path picture = fs::relative(entry.path(), bitmaps).replace_extension();

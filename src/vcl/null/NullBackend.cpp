@@ -187,7 +187,11 @@ public:
                           0xFFC0C0C0U);
         return !out.Empty();
     }
-    String VersionValue(const String& /*key*/) override { return {}; }
+    String VersionValue(const String& key) override {
+        // A version block carried as "Key=Value" lines, as the Linux program carries it.
+        const auto text = Resource("VERSIONINFO");
+        return text ? KeyValue(*text, key) : String();
+    }
     String ExecutablePath() override { return executable_; }
 
     TSize TextExtent(const FontFace& font, const String& text) override {

@@ -33,8 +33,9 @@ struct Told {
     bool operator==(const Told&) const = default;
 };
 
-// A file the program carries ("forms/Unit1.dfm", "resources/titre.png"): a picture is a bitmap
-// file, or a PNG file, which only gives its size (its pixels are grey).
+// A file the program carries ("forms/Unit1.dfm", "resources/titre.png", "VERSIONINFO": its
+// version block as "Key=Value" lines): a picture is a bitmap file, or a PNG file, which only
+// gives its size (its pixels are grey).
 void AddResource(const String& name, std::string bytes);
 // What the program showed and opened since the last Forget.
 [[nodiscard]] const std::vector<ShownMessage>& Messages();

@@ -381,7 +381,9 @@ public:
     }
     [[nodiscard]] QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        s.modal = access::StatesOf(Element()).modal;
+        const access::States model = access::StatesOf(Element());
+        s.modal = model.modal;
+        s.disabled = s.disabled || model.unavailable;
         return s;
     }
 };

@@ -343,16 +343,7 @@ bool QtWidgetSet::DecodePicture(const std::string& bytes, Bitmap& out) {
 String QtWidgetSet::VersionValue(const String& key) {
     // The version block is carried as "Key=Value" lines.
     const auto text = Resource("VERSIONINFO");
-    if (!text) {
-        return {};
-    }
-    const QString prefix = ToQString(key) + QLatin1Char('=');
-    for (const QString& line : QString::fromUtf8(text->c_str()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(prefix)) {
-            return line.mid(prefix.size()).trimmed().toStdString();
-        }
-    }
-    return {};
+    return text ? KeyValue(*text, key) : String();
 }
 
 // ---- text ----

@@ -2,6 +2,7 @@
 // the accessibility tree, read the way the desktop's accessibility reads them, and the toolkit's
 // own texts in French.
 #include "../WindowTest.h"
+#include "Expectations.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 using namespace seam;
 using namespace vcl;
@@ -308,6 +310,154 @@ TEST_F(ScreenReader, TheListsScrollBarHasItsMenuInFrench) {
     EXPECT_TRUE(texts.contains(QStringLiteral("Défiler jusqu'ici")))
         << texts.join(", ").toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Haut"))) << texts.join(", ").toStdString();
+}
+
+} // namespace
+
+// ---- the expectations every platform is read against (tests/accessibility) ----
+
+namespace {
+
+using expectations::Seen;
+
+const std::string kFiles = FOLVANE_ACCESSIBILITY_DIR;
+
+Seen SeenOf(QAccessibleInterface* iface, const QWidget* client) {
+    static const std::map<QAccessible::Role, std::string> roles{
+        {QAccessible::Window, "client"},
+        {QAccessible::Dialog, "dialog"},
+        {QAccessible::Button, "push button"},
+        {QAccessible::Link, "link"},
+        {QAccessible::StaticText, "static text"},
+        {QAccessible::Graphic, "graphic"},
+        {QAccessible::List, "list"},
+        {QAccessible::ListItem, "list item"}};
+    Seen seen;
+    const auto role = roles.find(iface->role());
+    seen.role = role != roles.end() ? role->second : "";
+    seen.name = NameOf(iface);
+    const QAccessible::State s = iface->state();
+    const std::pair<bool, const char*> states[] = {
+        {s.focusable, "focusable"},  {s.focused, "focused"},       {s.pressed, "pressed"},
+        {s.disabled, "unavailable"}, {s.invisible, "invisible"},   {s.offscreen, "offscreen"},
+        {s.modal, "modal"},          {s.selectable, "selectable"}, {s.selected, "selected"}};
+    for (const auto& [held, word] : states) {
+        if (held) {
+            seen.states.insert(word);
+        }
+    }
+    if (QAccessibleActionInterface* actions = iface->actionInterface();
+        actions != nullptr &&
+        actions->actionNames().contains(QAccessibleActionInterface::pressAction())) {
+        seen.action =
+            actions->localizedActionName(QAccessibleActionInterface::pressAction()).toStdString();
+    }
+    const QRect box = iface->rect();
+    const QPoint at = client->mapFromGlobal(box.topLeft());
+    seen.x = at.x();
+    seen.y = at.y();
+    seen.w = box.width();
+    seen.h = box.height();
+    return seen;
+}
+
+// A window as a screen reader walks it: the window, then the controls of its client area.
+std::vector<std::pair<int, Seen>> WalkOf(TForm* form) {
+    QAccessibleInterface* window = Root(form);
+    auto* surface = static_cast<QWidget*>(form->Handle())
+                        ->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* w : static_cast<QWidget*>(form->Handle())
+                          ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (QAccessible::queryAccessibleInterface(w)->role() == QAccessible::Client) {
+            surface = w;
+        }
+    }
+    // The window's name, role and states, over its client area, as Windows' client object is.
+    QAccessibleInterface* client = QAccessible::queryAccessibleInterface(surface);
+    Seen root = SeenOf(window, surface);
+    const Seen area = SeenOf(client, surface);
+    root.x = area.x;
+    root.y = area.y;
+    root.w = area.w;
+    root.h = area.h;
+    std::vector<std::pair<int, Seen>> walk{{0, root}};
+    std::function<void(QAccessibleInterface*, int)> down = [&](QAccessibleInterface* iface,
+                                                               int depth) {
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface* child = iface->child(i);
+            walk.emplace_back(depth, SeenOf(child, surface));
+            down(child, depth + 1);
+        }
+    };
+    down(client, 1);
+    return walk;
+}
+
+TEST_F(ScreenReader, TheWindowsAreAsTheirOutlinesSay) {
+    NewGame(1797465718); // the game of the expectations
+    EXPECT_EQ(expectations::CompareOutline(expectations::ReadOutline(kFiles + "/main.tree"),
+                                           WalkOf(Form1)),
+              "");
+    std::string compared = "the about window never opened";
+    After(50, [&compared] {
+        compared = expectations::CompareOutline(expectations::ReadOutline(kFiles + "/about.tree"),
+                                                WalkOf(Form_a_propos));
+        Form_a_propos->ModalResult = mrCancel;
+    });
+    Form_a_propos->ShowModal();
+    EXPECT_EQ(compared, "");
+}
+
+// The table's rows played with the keys, each object found as it says (what is heard is the
+// accessibility bus's: e2e_blind and e2e_orca listen to it).
+TEST_F(ScreenReader, AGamePlayedWithTheKeysShowsWhatTheTableSays) {
+    const std::vector<expectations::Row> rows = expectations::ReadTable(kFiles + "/game.table");
+    NewGame(1797465718);
+    std::size_t row = 0;
+    const auto found = [](const expectations::Query& q) {
+        for (TForm* form : {static_cast<TForm*>(Form1), static_cast<TForm*>(Form_a_propos)}) {
+            if (!static_cast<QWidget*>(form->Handle())->isVisible()) {
+                continue;
+            }
+            for (const auto& [depth, seen] : WalkOf(form)) {
+                if (q.Mismatch(seen).empty()) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    std::function<void()> next = [&] {
+        for (; row < rows.size(); ++row) {
+            const expectations::Row& r = rows[row];
+            if (!r.keys.empty() && r.keys.front() == "p") {
+                // The about window opens: the rows after it are looked at from its own loop.
+                ++row;
+                After(50, next);
+                PressKey(Form1, 'P');
+                return;
+            }
+            for (const std::string& key : r.keys) {
+                PressKey(Application->ModalForm() != nullptr ? Application->ModalForm() : Form1,
+                         key == "Return"   ? VK_RETURN
+                         : key == "Escape" ? VK_ESCAPE
+                                           : static_cast<WORD>(std::toupper(key[0])));
+            }
+            ProcessEventsFor(20);
+            // The screen reader's focus: a state the bus tells; the rest of the row here.
+            expectations::Query q = r.object;
+            std::erase_if(q.states, [](const std::string& s) {
+                return s.find("focused") != std::string::npos;
+            });
+            EXPECT_TRUE(found(q)) << "game.table, line " << r.object.line << ": " << r.object.role
+                                  << " " << r.object.name.value_or("");
+        }
+        if (Application->ModalForm() != nullptr) {
+            Application->ModalForm()->ModalResult = mrCancel;
+        }
+    };
+    next();
+    EXPECT_EQ(row, rows.size());
 }
 
 } // namespace
