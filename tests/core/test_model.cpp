@@ -70,11 +70,7 @@ TEST_F(Model, TheMainWindowIsAWindowOfItsNamedControlsInTheOrderTheyAreMade) {
               }));
 }
 
-struct SelectorCase {
-    int selector;
-    int presses;
-    const char* name;
-};
+using SelectorCase = seam::SelectorNameCase;
 
 class SelectorName : public Model, public ::testing::WithParamInterface<SelectorCase> {};
 
@@ -95,20 +91,8 @@ TEST_P(SelectorName, IsItsColumnAndColourAfterEachPress) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Selectors, SelectorName,
-    ::testing::Values(SelectorCase{0, 0, "Pion A : jaune"}, SelectorCase{0, 1, "Pion A : rouge"},
-                      SelectorCase{0, 2, "Pion A : bleu"}, SelectorCase{0, 3, "Pion A : jaune"},
-                      SelectorCase{1, 0, "Pion B : rouge"}, SelectorCase{1, 1, "Pion B : bleu"},
-                      SelectorCase{1, 2, "Pion B : jaune"}, SelectorCase{1, 3, "Pion B : rouge"},
-                      SelectorCase{2, 0, "Pion C : bleu"}, SelectorCase{2, 1, "Pion C : jaune"},
-                      SelectorCase{2, 2, "Pion C : rouge"}, SelectorCase{2, 3, "Pion C : bleu"},
-                      SelectorCase{3, 0, "Pion D : jaune"}, SelectorCase{3, 1, "Pion D : rouge"},
-                      SelectorCase{3, 2, "Pion D : bleu"}, SelectorCase{3, 3, "Pion D : jaune"}),
-    [](const auto& info) {
-        return std::string(1, static_cast<char>('A' + info.param.selector)) + "After" +
-               std::to_string(info.param.presses);
-    });
+INSTANTIATE_TEST_SUITE_P(Selectors, SelectorName, ::testing::ValuesIn(seam::kSelectorNames),
+                         [](const auto& info) { return seam::SelectorNameCaseName(info.param); });
 
 TEST_F(Model, EachCommandSendsTheScreenReadersFocusToWhatItChanged) {
     const access::Element list{Form1->ListBox1};

@@ -168,6 +168,15 @@ std::vector<std::string> RecordedOpenings::Targets() const {
     return targets;
 }
 
+std::string SelectorNameCaseName(const SelectorNameCase& c) {
+    return std::string(1, static_cast<char>('A' + c.selector)) + "After" +
+           std::to_string(c.presses);
+}
+
+void PrintTo(const SelectorNameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 void MakeTheGamesWindows() {
     vcl::Application->CreateForm(Form1);
     vcl::Application->CreateForm(Form_a_propos);

@@ -10,6 +10,7 @@
 #include "Unit2.h"
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,23 @@ private:
 // Makes the game's two windows as the game makes them at start-up, notes their places, shows the
 // main one: what a test program of the windows does before its tests.
 void MakeTheGamesWindows();
+
+// A selector's name for a screen reader after a number of presses from the start of a game.
+struct SelectorNameCase {
+    int selector;
+    int presses;
+    const char* name;
+};
+inline constexpr SelectorNameCase kSelectorNames[] = {
+    {0, 0, "Pion A : jaune"}, {0, 1, "Pion A : rouge"}, {0, 2, "Pion A : bleu"},
+    {0, 3, "Pion A : jaune"}, {1, 0, "Pion B : rouge"}, {1, 1, "Pion B : bleu"},
+    {1, 2, "Pion B : jaune"}, {1, 3, "Pion B : rouge"}, {2, 0, "Pion C : bleu"},
+    {2, 1, "Pion C : jaune"}, {2, 2, "Pion C : rouge"}, {2, 3, "Pion C : bleu"},
+    {3, 0, "Pion D : jaune"}, {3, 1, "Pion D : rouge"}, {3, 2, "Pion D : bleu"},
+    {3, 3, "Pion D : jaune"}};
+// The name of such a case's test: "AAfter2".
+std::string SelectorNameCaseName(const SelectorNameCase& c);
+void PrintTo(const SelectorNameCase& c, std::ostream* os);
 
 // Starts a new game from the menu with a known generator state.
 void NewGame(std::uint32_t seed);

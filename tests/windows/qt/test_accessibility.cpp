@@ -78,21 +78,14 @@ protected:
 
 // ---- the selectors ----
 
-struct SelectorCase {
-    int selector;
-    int clicks;
-    const char* name;
-};
-void PrintTo(const SelectorCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using SelectorCase = SelectorNameCase;
 
 class SelectorName : public ScreenReader, public ::testing::WithParamInterface<SelectorCase> {};
 
 TEST_P(SelectorName, AfterClicksItIsNamedByItsColumnAndColour) {
     const SelectorCase& c = GetParam();
     vcl::TShape* shape = Selectors().at(static_cast<std::size_t>(c.selector));
-    for (int i = 0; i < c.clicks; ++i) {
+    for (int i = 0; i < c.presses; ++i) {
         ClickOn(shape);
     }
     const std::string column = std::string("Pion ") + static_cast<char>('A' + c.selector);
@@ -105,20 +98,8 @@ TEST_P(SelectorName, AfterClicksItIsNamedByItsColumnAndColour) {
     EXPECT_TRUE(Root(Form1)->child(0)->childAt(place.center().x(), place.center().y()) == selector);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Selectors, SelectorName,
-    ::testing::Values(SelectorCase{0, 0, "Pion A : jaune"}, SelectorCase{0, 1, "Pion A : rouge"},
-                      SelectorCase{0, 2, "Pion A : bleu"}, SelectorCase{0, 3, "Pion A : jaune"},
-                      SelectorCase{1, 0, "Pion B : rouge"}, SelectorCase{1, 1, "Pion B : bleu"},
-                      SelectorCase{1, 2, "Pion B : jaune"}, SelectorCase{1, 3, "Pion B : rouge"},
-                      SelectorCase{2, 0, "Pion C : bleu"}, SelectorCase{2, 1, "Pion C : jaune"},
-                      SelectorCase{2, 2, "Pion C : rouge"}, SelectorCase{2, 3, "Pion C : bleu"},
-                      SelectorCase{3, 0, "Pion D : jaune"}, SelectorCase{3, 1, "Pion D : rouge"},
-                      SelectorCase{3, 2, "Pion D : bleu"}, SelectorCase{3, 3, "Pion D : jaune"}),
-    [](const auto& info) {
-        return std::string(1, static_cast<char>('A' + info.param.selector)) + "After" +
-               std::to_string(info.param.clicks);
-    });
+INSTANTIATE_TEST_SUITE_P(Selectors, SelectorName, ::testing::ValuesIn(kSelectorNames),
+                         [](const auto& info) { return SelectorNameCaseName(info.param); });
 
 // ---- what the main window holds, and what pressing its buttons does ----
 
