@@ -264,7 +264,11 @@ std::vector<String> WrapLines(const FontFace& font, const String& text, int widt
         const std::size_t space = text.find(' ', i);
         const std::size_t end = space == String::npos ? text.size() : space;
         const String word = text.substr(i, end - i);
-        const String longer = line.empty() ? word : line + " " + word;
+        String longer = line;
+        if (!longer.empty()) {
+            longer += ' ';
+        }
+        longer += word;
         if (!line.empty() && ws.TextExtent(font, shown(longer)).cx > width) {
             lines.push_back(line);
             line = word;
@@ -363,7 +367,9 @@ bool TPicture::LoadFromResource(const String& name) {
     const String extension = dot == String::npos ? String() : name.substr(dot);
     for (const auto& [scale, suffix] : Scales) {
         Drawing drawing{scale, {}};
-        if (load(stem + String(suffix) + extension, drawing.bitmap)) {
+        String file = stem;
+        file.append(suffix).append(extension);
+        if (load(file, drawing.bitmap)) {
             drawings.push_back(std::move(drawing));
         }
     }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -159,7 +160,11 @@ struct FontFace {
     TFontStyles style = 0;
     int charset = DEFAULT_CHARSET;
     bool operator==(const FontFace&) const = default;
-    auto operator<=>(const FontFace&) const = default;
+    // An order, for the back ends' caches of fonts.
+    bool operator<(const FontFace& o) const {
+        return std::tie(name, height, style, charset) <
+               std::tie(o.name, o.height, o.style, o.charset);
+    }
     // The same face for a screen of another scale.
     [[nodiscard]] FontFace Scaled(const Scaling& scaling) const;
 };
