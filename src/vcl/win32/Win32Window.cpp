@@ -252,6 +252,8 @@ void Window::SetClientSize(int width, int height) {
 }
 
 void Window::Resize() {
+    // A window that knows nothing of scales is placed and sized in its own pixels.
+    const DpiContext context(Unaware());
     // The client area keeps its size: a frame of the style, then more for a menu bar that wraps
     // onto more than one line. A window already of the size is not moved at all.
     RECT r{0, 0, clientW_, clientH_};
@@ -292,6 +294,8 @@ void Window::Told(unsigned what) {
 }
 
 void Window::Realise() {
+    // A window that knows nothing of scales is placed and sized in its own pixels.
+    const DpiContext context(Unaware());
     HandleNeeded();
     if (hwnd_ == nullptr) {
         return;
@@ -373,6 +377,8 @@ void Window::SetIcon(const Bitmap& icon) {
 }
 
 void Window::Place(bool centred, int left, int top) {
+    // A window that knows nothing of scales is placed and sized in its own pixels.
+    const DpiContext context(Unaware());
     RECT w{};
     GetWindowRect(hwnd_, &w);
     int x = left;
