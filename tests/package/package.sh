@@ -103,16 +103,5 @@ start_xvfb
 install_recording_xdg_open
 start_game "$ROOT/usr/games/folvane"
 read_menu_bar
-click_menu_bar 1
-if wait_for "$E2E_TIMEOUT" xdg_has_calls 1; then
-  url=$(sed -n 1p "$XDG_LOG")
-  decoded=$(url_decode "$url")
-  case "$decoded" in
-    file://*) [ "${decoded#file://}" -ef "$ROOT/usr/share/folvane/$RULES_NAME" ] ||
-      fail "\"Règle du jeu\" opened \"$decoded\", not the installed $ROOT/usr/share/folvane/$RULES_NAME" ;;
-    *) fail "\"Règle du jeu\" opened \"$url\", not a file URL of $RULES_NAME" ;;
-  esac
-else
-  fail "\"Règle du jeu\" of the installed game handed nothing to the desktop within ${E2E_TIMEOUT}s"
-fi
+check_rules_opened "$ROOT/usr/share/folvane/$RULES_NAME"
 exit 0
