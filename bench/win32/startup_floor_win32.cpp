@@ -1,8 +1,9 @@
 // The floor for the Windows game's start-up: the least a Windows program must do to show a window
 // like the game's main one. A tool window with only its close box, the menu bar "Fichier" (with
-// its three items), "Règle du jeu", "A propos", a 331 x 501 client area and one line of text,
-// measured by the same probe as the game. It knows each monitor's scale, as the game does, and is
-// laid out at the screen's: on a desktop at 200 % its window is twice as large.
+// its three items), "Règle du jeu", "A propos", a 331 x 501 client area, one line of text and the
+// system's list box where the history is, measured by the same probe as the game. It carries the
+// game's manifest: it knows each monitor's scale and is laid out at the screen's (on a desktop at
+// 200 % its window is twice as large), and its list box takes the system's visual style.
 #include "startup_probe.h"
 
 #ifndef NOMINMAX
@@ -89,6 +90,9 @@ int main() {
                                   area.left + (area.right - area.left - w) / 2,
                                   area.top + (area.bottom - area.top - h) / 2, w, h, nullptr, bar,
                                   instance, nullptr);
+    CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL,
+                    Scaled(32), Scaled(111), Scaled(265), Scaled(298), window, nullptr, instance,
+                    nullptr);
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
     MSG msg{};

@@ -12,23 +12,8 @@ TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
 }
 
 void TImage::PictureChanged() {
-    std::vector<TPicture::Drawing> shown = Picture->Drawings();
-    if (transparent_) {
-        // The colour of a drawing's bottom-left pixel is its background: leave it out.
-        for (TPicture::Drawing& d : shown) {
-            if (d.bitmap.Empty()) {
-                continue;
-            }
-            d.bitmap.native.reset();
-            const std::uint32_t background = d.bitmap.Pixel(0, d.bitmap.height - 1);
-            for (std::uint32_t& p : d.bitmap.pixels) {
-                if (p == background) {
-                    p = 0;
-                }
-            }
-        }
-    }
-    shown_.SetDrawings(std::move(shown));
+    // Transparent: the colour of each drawing's bottom-left pixel is its background, left out.
+    shown_.Assign(*Picture, transparent_);
     if (autoSize_ && !shown_.Empty()) {
         SetBounds(left_, top_, shown_.Width(), shown_.Height());
     }

@@ -177,16 +177,11 @@ TEST_F(Scale, EachPictureShowsTheDrawingMadeForTheScreen) {
     const Image shown = Grab(Form1);
     for (TImage* image : {Form1->Image1, Form1->Image3, Form1->Image4}) {
         SCOPED_TRACE(image->Name());
-        const TPicture::Drawing* drawing = nullptr;
-        for (const TPicture::Drawing& d : image->Picture->Drawings()) {
-            if (std::abs(d.scale - scale) < 0.01) {
-                drawing = &d;
-            }
-        }
+        const Bitmap* drawing = image->Picture->DrawnFor(scale);
         if (drawing == nullptr) {
             GTEST_SKIP() << "no drawing made for a screen at " << scale;
         }
-        const Bitmap& bitmap = drawing->bitmap;
+        const Bitmap& bitmap = *drawing;
         const TRect place = OnScreen(Form1, image->BoundsRect());
         const std::uint32_t key = bitmap.Pixel(0, bitmap.height - 1);
         int compared = 0;
