@@ -667,11 +667,12 @@ void DisconnectAccessible(HWND hwnd) {
 
 void TellScreenReaders(HWND form, access::Event event, const access::Element& e) {
     // The system's own object of a list box is named by its window text, which the list keeps
-    // (its window is made for it, with its form's, if it is not yet).
+    // (for the window it makes, when it is not made yet).
     if (event == access::Event::NameChanged && !e.IsRow()) {
-        if (auto* list = dynamic_cast<TListBox*>(e.control);
-            list != nullptr && list->Peer() != nullptr) {
-            SetWindowTextW(static_cast<HWND>(list->Handle()), Wide(access::NameOf(e)).c_str());
+        if (auto* windowed = dynamic_cast<TWinControl*>(e.control); windowed != nullptr) {
+            if (auto* child = dynamic_cast<ChildPeer*>(windowed->Peer()); child != nullptr) {
+                child->NameChanged(access::NameOf(e));
+            }
         }
     }
     if (form == nullptr) {

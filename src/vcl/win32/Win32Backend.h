@@ -114,6 +114,9 @@ public:
     virtual void DrawItem(const DRAWITEMSTRUCT& /*item*/) {}
     virtual void MeasureItem(MEASUREITEMSTRUCT& /*item*/) {}
     virtual HBRUSH Background() { return nullptr; }
+    // What a screen reader calls the control changed: the system's own object of a control that
+    // shows no text of its own (a list box) is named by its window text.
+    virtual void NameChanged(const String& /*name*/) {}
     // The peer that stands behind a child window of a form.
     static ChildPeer* Of(HWND child);
 };

@@ -237,6 +237,7 @@ public:
                        TRect{r.left, r.top, r.right, r.bottom}, state);
     }
     HBRUSH Background() override { return brush_; }
+    void NameChanged(const String& name) override { SetText(name); }
 
 private:
     TListBox& list_;
