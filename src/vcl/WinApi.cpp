@@ -5,6 +5,7 @@
 #include "Backend.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,11 @@ namespace vcl {
 
 DWORD GetTickCount() {
     return backend::Current().TickCount();
+}
+
+DWORD SteadyTickCount() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
 void Sleep(DWORD milliseconds) {

@@ -19,6 +19,9 @@ using LPCSTR = const char*;
 
 // Milliseconds since an arbitrary start, wrapping after 49 days like the original counter.
 DWORD GetTickCount();
+// The same from the standard library's steady clock, for a back end whose system has no tick
+// counter of its own.
+DWORD SteadyTickCount();
 void Sleep(DWORD milliseconds);
 
 inline constexpr int TRANSPARENT = 1;

@@ -89,13 +89,7 @@ play() {
   else
     fail "[$session] « Règle du jeu » handed nothing to the desktop (xdg-open)"
   fi
-  xdotool key --clearmodifiers alt+f
-  if wait_for "$E2E_TIMEOUT" find_popup; then
-    xdotool key --clearmodifiers q
-    expect_exit_code 0
-  else
-    fail "[$session] Alt+F opened no Fichier menu"
-  fi
+  quit_by_keys "$session"
   stop_pid "$GAME_PID"
   GAME_PID=
 

@@ -92,10 +92,4 @@ fi
 click_selector 0 1 ||
   die "the main window no longer answers the mouse after the about window was closed"
 
-xdotool key --clearmodifiers alt+f
-if wait_for "$E2E_TIMEOUT" find_popup; then
-  xdotool key --clearmodifiers q
-  expect_exit_code 0
-else
-  fail "Alt+F opened no Fichier menu"
-fi
+quit_by_keys

@@ -1,8 +1,7 @@
 #!/bin/bash
 # The game on a desktop set to 200 % (Xft.dpi 192, as GNOME and KDE set it): the main window twice
-# its design size, and its pictures drawn for the scale, not the 100 % ones enlarged: a picture
-# repeated pixel by pixel equals itself sampled down to half and up again; one drawn for 200 %
-# does not.
+# its design size, and its title the picture drawn for 200 % (resources/titre@2x.png, its
+# background left out over the window's), not the 100 % one enlarged or shown at half its size.
 # Usage: e2e_scaled.sh GAME_EXECUTABLE   (run in the folder the game is played from)
 . "$(dirname "$0")/lib.sh"
 
@@ -18,11 +17,14 @@ title_y=$((2 * $(dfm_value Unit1 Image1 Top)))
 import -window "$WIN" "$E2E_DIR/window.png" || die "no screenshot"
 convert "$E2E_DIR/window.png" -crop "400x90+$((title_x + 4))+$((TOP + title_y + 2))" +repage \
   "$E2E_DIR/title.png"
-convert "$E2E_DIR/title.png" -sample 50% -sample 200% "$E2E_DIR/title-doubled.png"
-differ=$(compare -metric AE "$E2E_DIR/title.png" "$E2E_DIR/title-doubled.png" null: 2>&1)
-log "the title differs from itself sampled to half and back in $differ of 36000 pixels"
-[ "${differ%%.*}" -gt 3600 ] ||
-  fail "the title at 200 % is the 100 % picture enlarged ($differ pixels differ from it doubled)"
+drawing=$(dirname "$0")/../../resources/titre@2x.png
+key=$(convert "$drawing" -format '%[pixel:p{0,99}]' info:)
+read -r r g b <<<"$LIST_BG"
+convert "$drawing" -fill "rgb($r,$g,$b)" -opaque "$key" -crop 400x90+4+2 +repage \
+  "$E2E_DIR/title-drawn.png"
+differ=$(compare -metric AE -fuzz 3% "$E2E_DIR/title.png" "$E2E_DIR/title-drawn.png" null: 2>&1)
+log "the title on screen differs from the drawing for 200 % in $differ of 36000 pixels"
+[ "${differ%%.*}" -lt 360 ] ||
+  fail "the title at 200 % is not the picture drawn for 200 % ($differ pixels differ from it)"
 
-xdotool key --clearmodifiers alt+f q
-expect_exit_code 0
+quit_by_keys

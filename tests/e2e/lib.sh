@@ -534,6 +534,18 @@ popup_has_two_items() {
   [ "${#POPUP_RUNS[@]}" -eq 2 ]
 }
 
+# quit_by_keys [WHAT]: Alt+F opens the Fichier menu, Q ends the game, which must end with code 0;
+# WHAT names the run in the messages.
+quit_by_keys() {
+  xdotool key --clearmodifiers alt+f
+  if wait_for "$E2E_TIMEOUT" find_popup; then
+    xdotool key --clearmodifiers q
+    expect_exit_code 0
+  else
+    fail "${1:+[$1] }Alt+F opened no Fichier menu"
+  fi
+}
+
 # check_rules_opened PATH: "Règle du jeu" (menu bar item 1) hands the desktop the file URL of the
 # rules document at PATH.
 check_rules_opened() {

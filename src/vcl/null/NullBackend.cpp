@@ -2,6 +2,7 @@
 #include "NullBackend.h"
 
 #include "Backend.h"
+#include "WinApi.h"
 
 #include <chrono>
 #include <deque>
@@ -226,11 +227,7 @@ public:
         }
     }
 
-    std::uint32_t TickCount() override {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        return static_cast<std::uint32_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-    }
+    std::uint32_t TickCount() override { return SteadyTickCount(); }
     void Sleep(std::uint32_t milliseconds) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
