@@ -5,5 +5,6 @@
 #include "startup_probe.h"
 
 int main(int argc, char* argv[]) {
-    return vcl::RunWinMain(argc, argv, [] { folvane_bench::InstallStartupProbe(); });
+    return vcl::RunWinMain(argc, argv, vcl::backend::MakePlatformWidgetSet,
+                           [] { folvane_bench::InstallStartupProbe(); });
 }

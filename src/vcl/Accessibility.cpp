@@ -1,7 +1,7 @@
 // What a screen reader finds in the windows and is told of their changes (see Accessibility.h).
 #include "Accessibility.h"
 
-#include "Backend.h"
+#include "Application.h"
 #include "ExtCtrls.h"
 
 #include <algorithm>
@@ -10,14 +10,19 @@ namespace vcl::access {
 
 namespace {
 
-// Whether the control is one of its window's controls still (it may have gone since).
-bool Placed(const TForm& form, const TControl* control) {
+// The window's own control that an element names, if it is one of its controls still (it may
+// have gone since), else null.
+TControl* ControlIn(const TForm& form, const TControl* control) {
     for (int i = 0; i < form.ControlCount(); ++i) {
         if (form.Controls(i) == control) {
-            return true;
+            return form.Controls(i);
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool IsControlOf(const TForm& form, const TControl* control) {
+    return ControlIn(form, control) != nullptr;
 }
 
 bool Acts(const TControl& c) {
@@ -46,18 +51,18 @@ void TellLater(TForm& form);
 
 } // namespace
 
-TForm* Element::Form() const {
-    if (control == nullptr) {
+TForm* FormOf(const Element& e) {
+    if (e.control == nullptr) {
         return nullptr;
     }
-    if (auto* form = dynamic_cast<TForm*>(control); form != nullptr) {
-        return form;
+    if (const auto* form = dynamic_cast<const TForm*>(e.control); form != nullptr) {
+        return const_cast<TForm*>(form);
     }
-    return control->ParentForm();
+    return e.control->ParentForm();
 }
 
 bool Valid(const TForm& form, const Element& e) {
-    if (e.control != &form && !Placed(form, e.control)) {
+    if (e.control != &form && !IsControlOf(form, e.control)) {
         return false;
     }
     if (e.IsRow()) {
@@ -68,7 +73,7 @@ bool Valid(const TForm& form, const Element& e) {
 }
 
 bool Valid(const Element& e) {
-    const TForm* form = e.Form();
+    const TForm* form = FormOf(e);
     return form != nullptr && Valid(*form, e);
 }
 
@@ -79,7 +84,7 @@ bool Exposed(const TControl& c) {
     if (!Windowless(c)) {
         return true; // the list, the button: the platform's own controls
     }
-    return RoleOf(Element{const_cast<TControl*>(&c)}) != Role::None;
+    return RoleOf(Element{&c}) != Role::None;
 }
 
 Role RoleOf(const Element& e) {
@@ -136,7 +141,7 @@ States StatesOf(const Element& e) {
         s.invisible = true;
         return s;
     }
-    TForm& form = *e.Form();
+    TForm& form = *FormOf(e);
     const auto& reader = form.ScreenReader();
     const bool active = Active(form);
     s.unavailable = !TakesInput(form);
@@ -194,13 +199,14 @@ String ActionName(Action action) {
 }
 
 bool DoDefaultAction(const Element& e) {
-    TForm* form = e.Form();
+    TForm* form = FormOf(e);
     if (DefaultActionOf(e) != Action::Press || form == nullptr || !TakesInput(*form)) {
         return false;
     }
-    TControl* control = e.control;
-    backend::Current().Post([form, control] {
-        if (!Placed(*form, control)) {
+    const TControl* named = e.control;
+    Application->Post([form, named] {
+        TControl* control = ControlIn(*form, named);
+        if (control == nullptr) {
             return; // gone since
         }
         if (!Windowless(*control)) {
@@ -211,7 +217,7 @@ bool DoDefaultAction(const Element& e) {
         const int x = control->Width / 2;
         const int y = control->Height / 2;
         control->MouseDown(mbLeft, 0, x, y);
-        if (Placed(*form, control)) {
+        if (IsControlOf(*form, control)) {
             control->MouseUp(mbLeft, 0, x, y);
         }
     });
@@ -222,7 +228,7 @@ TRect BoundsOf(const Element& e) {
     if (!Valid(e)) {
         return {};
     }
-    const TForm& form = *e.Form();
+    const TForm& form = *FormOf(e);
     if (e.control == &form) {
         return form.Scale()(TRect{0, 0, form.ClientWidth, form.ClientHeight});
     }
@@ -240,7 +246,7 @@ Element ParentOf(const Element& e) {
     if (e.IsRow()) {
         return Element{e.control};
     }
-    TForm* form = e.Form();
+    TForm* form = FormOf(e);
     return form == nullptr || form == e.control ? Element{} : Element{form};
 }
 
@@ -249,7 +255,7 @@ std::vector<Element> ChildrenOf(const Element& e) {
     if (!Valid(e) || e.IsRow()) {
         return children;
     }
-    if (auto* form = dynamic_cast<TForm*>(e.control); form != nullptr) {
+    if (const auto* form = dynamic_cast<const TForm*>(e.control); form != nullptr) {
         for (int i = 0; i < form->ControlCount(); ++i) {
             if (Exposed(*form->Controls(i))) {
                 children.push_back(Element{form->Controls(i)});
@@ -257,7 +263,7 @@ std::vector<Element> ChildrenOf(const Element& e) {
         }
         return children;
     }
-    if (auto* list = dynamic_cast<TListBox*>(e.control); list != nullptr) {
+    if (const auto* list = dynamic_cast<const TListBox*>(e.control); list != nullptr) {
         const int count = list->Items->Count;
         children.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
@@ -316,11 +322,11 @@ void Decide(TForm& form) {
     const int row = std::exchange(reader.row, -1);
     renamed.erase(std::unique(renamed.begin(), renamed.end()), renamed.end());
     Element focus;
-    if (cleared != nullptr && Placed(form, cleared)) {
+    if (cleared != nullptr && IsControlOf(form, cleared)) {
         focus = Element{cleared};
     } else if (rowList != nullptr && Valid(form, Element{rowList, row})) {
         focus = Element{rowList, row};
-    } else if (renamed.size() == 1 && Placed(form, renamed.front()) &&
+    } else if (renamed.size() == 1 && IsControlOf(form, renamed.front()) &&
                Windowless(*renamed.front()) && Exposed(*renamed.front()) &&
                Acts(*renamed.front())) {
         focus = Element{renamed.front()};
@@ -340,7 +346,7 @@ void TellLater(TForm& form) {
     }
     reader.posted = true;
     // The window may go before the loop turns: the call looks for it among the application's.
-    backend::Current().Post([&form] {
+    Application->Post([&form] {
         for (int i = 0; i < Application->ComponentCount(); ++i) {
             if (Application->Components(i) == &form) {
                 Decide(form);
@@ -407,6 +413,70 @@ void FocusReceived(TWinControl& control) {
 
 void WindowOpened(TForm& form) {
     Tell(form, Event::WindowOpened, Element{&form});
+}
+
+// ---- what a screen reader asks of a window ----
+
+std::unique_ptr<FormReader> MakeReader(TForm& form) {
+    return std::make_unique<FormReader>(form);
+}
+
+Element FormReader::Root() const {
+    return Element{&form_};
+}
+bool FormReader::Valid(const Element& e) const {
+    return access::Valid(form_, e);
+}
+Role FormReader::RoleOf(const Element& e) const {
+    return Valid(e) ? access::RoleOf(e) : Role::None;
+}
+String FormReader::NameOf(const Element& e) const {
+    return Valid(e) ? access::NameOf(e) : String();
+}
+String FormReader::DescriptionOf(const Element& e) const {
+    return Valid(e) ? access::DescriptionOf(e) : String();
+}
+States FormReader::StatesOf(const Element& e) const {
+    if (!Valid(e)) {
+        States gone;
+        gone.invisible = true;
+        return gone;
+    }
+    return access::StatesOf(e);
+}
+Action FormReader::DefaultActionOf(const Element& e) const {
+    return Valid(e) ? access::DefaultActionOf(e) : Action::None;
+}
+String FormReader::ActionName(Action action) const {
+    return access::ActionName(action);
+}
+TRect FormReader::BoundsOf(const Element& e) const {
+    return Valid(e) ? access::BoundsOf(e) : TRect{};
+}
+Element FormReader::ParentOf(const Element& e) const {
+    return Valid(e) ? access::ParentOf(e) : Element{};
+}
+std::vector<Element> FormReader::ChildrenOf(const Element& e) const {
+    return Valid(e) ? access::ChildrenOf(e) : std::vector<Element>{};
+}
+int FormReader::IndexOf(const Element& child) const {
+    return Valid(child) ? access::IndexOf(child) : -1;
+}
+Element FormReader::ChildAt(const Element& within, int x, int y) const {
+    return Valid(within) ? access::ChildAt(within, x, y) : Element{};
+}
+Element FormReader::Focus() const {
+    return FocusOf(form_);
+}
+backend::ControlPeer* FormReader::PeerOf(const Element& e) const {
+    if (!Valid(e) || e.IsRow() || e.control == &form_) {
+        return nullptr;
+    }
+    const auto* windowed = dynamic_cast<const TWinControl*>(e.control);
+    return windowed != nullptr ? windowed->Peer() : nullptr;
+}
+bool FormReader::DoDefaultAction(const Element& e) {
+    return Valid(e) && access::DoDefaultAction(e);
 }
 
 } // namespace vcl::access

@@ -17,52 +17,17 @@
 // told at once.
 #pragma once
 
+#include "Backend.h"
 #include "Forms.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vcl::access {
 
-// What an element is to a screen reader; None: nothing, it only decorates.
-enum class Role : std::uint8_t {
-    None,
-    Window,
-    Dialog,
-    PushButton,
-    Link,
-    StaticText,
-    Graphic,
-    List,
-    ListItem,
-};
-
-struct States {
-    bool focusable = false;
-    bool focused = false;     // the screen reader's focus is on it, in the active window
-    bool pressed = false;     // a mouse button is held down on it
-    bool unavailable = false; // a modal window above its own takes the input
-    bool invisible = false;
-    bool offscreen = false; // a row scrolled out of the list's view
-    bool modal = false;     // a window shown modally
-    bool selectable = false;
-    bool selected = false;
-    bool operator==(const States&) const = default;
-};
-
-// What pressing an element's default action does: nothing, or what a click does.
-enum class Action : std::uint8_t { None, Press };
-
-// A window (its form), a control of a window, or a row of a list.
-struct Element {
-    TControl* control = nullptr;
-    int row = -1;
-
-    [[nodiscard]] bool Empty() const { return control == nullptr; }
-    [[nodiscard]] bool IsRow() const { return row >= 0; }
-    [[nodiscard]] TForm* Form() const;
-    bool operator==(const Element&) const = default;
-};
+// The window an element is in, or null.
+[[nodiscard]] TForm* FormOf(const Element& e);
 
 // Whether the element stands for something of its window: its control is placed there, its row
 // is one of the list's. An element kept beyond the command that made it (a back end's object for
@@ -101,15 +66,6 @@ bool DoDefaultAction(const Element& e);
 // Whether a control means something to a screen reader.
 [[nodiscard]] bool Exposed(const TControl& c);
 
-// What the model tells a back end, which tells the platform.
-enum class Event : std::uint8_t {
-    Focus,           // the screen reader's focus moved to the element
-    NameChanged,     // the element's name changed
-    ChildAdded,      // a row (the element) was added to its list
-    ChildrenCleared, // every row of the list (the element) went
-    WindowOpened,    // a window (the element) was shown modally, as a dialog
-};
-
 // ---- told by the layer ----
 
 // A control's name changed.
@@ -122,5 +78,37 @@ void CurrentRowMoved(TListBox& list, int index);
 void FocusReceived(TWinControl& control);
 // A window was shown modally.
 void WindowOpened(TForm& form);
+
+// What a screen reader asks of a form's window, answered from this model.
+class FormReader final : public backend::ReaderHost {
+public:
+    explicit FormReader(TForm& form) : form_(form) {}
+    ~FormReader() = default;
+    FormReader(const FormReader&) = delete;
+    FormReader& operator=(const FormReader&) = delete;
+    FormReader(FormReader&&) = delete;
+    FormReader& operator=(FormReader&&) = delete;
+
+    [[nodiscard]] Element Root() const override;
+    [[nodiscard]] bool Valid(const Element& e) const override;
+    [[nodiscard]] Role RoleOf(const Element& e) const override;
+    [[nodiscard]] String NameOf(const Element& e) const override;
+    [[nodiscard]] String DescriptionOf(const Element& e) const override;
+    [[nodiscard]] States StatesOf(const Element& e) const override;
+    [[nodiscard]] Action DefaultActionOf(const Element& e) const override;
+    [[nodiscard]] String ActionName(Action action) const override;
+    [[nodiscard]] TRect BoundsOf(const Element& e) const override;
+    [[nodiscard]] Element ParentOf(const Element& e) const override;
+    [[nodiscard]] std::vector<Element> ChildrenOf(const Element& e) const override;
+    [[nodiscard]] int IndexOf(const Element& child) const override;
+    [[nodiscard]] Element ChildAt(const Element& within, int x, int y) const override;
+    [[nodiscard]] Element Focus() const override;
+    [[nodiscard]] backend::ControlPeer* PeerOf(const Element& e) const override;
+    bool DoDefaultAction(const Element& e) override;
+
+private:
+    TForm& form_;
+};
+[[nodiscard]] std::unique_ptr<FormReader> MakeReader(TForm& form);
 
 } // namespace vcl::access

@@ -2,6 +2,8 @@
 // file names and the text helpers every part uses.
 #pragma once
 
+#include "Types.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,9 +16,6 @@
 #include <vector>
 
 namespace vcl {
-
-// The layer's text type. Every text of the game is UTF-8.
-using String = std::string;
 
 // The exception family of the layer: what the application object shows in a message box.
 class Exception : public std::runtime_error {

@@ -4,7 +4,7 @@
 
 #include "Accessibility.h"
 #include "Backend.h"
-#include "Forms.h"
+#include "Application.h"
 
 #include <algorithm>
 
@@ -201,13 +201,13 @@ TRect TGraphicControl::ScreenBounds() const {
 
 void TGraphicControl::PaintOn(backend::PaintDevice& device) {
     painted_ = ScreenBounds();
-    device.BeginControl(painted_);
+    device.BeginPart(painted_);
     canvas_.BeginPaint(&device, Scale(), TPoint{left_, top_});
     // An error in the painting ends this control's paint where it got to; it is shown once the
     // paint is over.
     SafeCall([this] { Paint(); });
     canvas_.EndPaint();
-    device.EndControl();
+    device.EndPart();
 }
 
 // ---- TWinControl ----
@@ -261,9 +261,10 @@ std::unique_ptr<backend::ControlPeer> TWinControl::CreatePeer(backend::WindowPee
 }
 
 void TWinControl::PeerCreated() {
-    peer_->SetFont(Font->Face().Scaled(Scale()));
+    peer_->SetFont(ScaledFace(Font->Face(), Scale()));
     peer_->SetBounds(Scale()(BoundsRect()));
     peer_->SetTabStop(tabStop_);
+    peer_->SetAccessibleName(AccessibleText());
     peer_->SetVisible(Visible());
 }
 
@@ -284,7 +285,7 @@ void TWinControl::FontChanged() {
         c->ParentChanged();
     }
     if (peer_ != nullptr) {
-        peer_->SetFont(Font->Face().Scaled(Scale()));
+        peer_->SetFont(ScaledFace(Font->Face(), Scale()));
     }
     Invalidate();
 }
@@ -301,13 +302,23 @@ void TWinControl::VisibleChanged() {
     }
 }
 
-void TWinControl::DoEnter() {
-    access::FocusReceived(*this);
+void TWinControl::NoteFocus(bool focused) {
+    if (focused) {
+        access::FocusReceived(*this);
+    }
+    Invalidate();
+}
+
+void TWinControl::AccessibleChanged() {
+    if (peer_ != nullptr) {
+        peer_->SetAccessibleName(AccessibleText());
+    }
+    TControl::AccessibleChanged();
 }
 
 void TWinControl::ScaleChanged() {
     if (peer_ != nullptr) {
-        peer_->SetFont(Font->Face().Scaled(Scale()));
+        peer_->SetFont(ScaledFace(Font->Face(), Scale()));
         peer_->SetBounds(Scale()(BoundsRect()));
     }
 }

@@ -17,38 +17,8 @@ class WindowPeer;
 class PaintDevice;
 } // namespace backend
 
-enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
-enum TShiftStateFlag : std::uint16_t {
-    ssShift = 1,
-    ssAlt = 2,
-    ssCtrl = 4,
-    ssLeft = 8,
-    ssRight = 16,
-    ssMiddle = 32,
-    ssDouble = 64
-};
-using TShiftState = std::uint16_t;
-
-using TCursor = int;
-inline constexpr TCursor crDefault = 0;
-inline constexpr TCursor crArrow = -2;
-inline constexpr TCursor crHandPoint = -21;
-
-// Virtual key codes, as the original platform numbers them.
-using WORD = std::uint16_t;
-inline constexpr WORD VK_TAB = 0x09;
-inline constexpr WORD VK_RETURN = 0x0D;
-inline constexpr WORD VK_ESCAPE = 0x1B;
-inline constexpr WORD VK_SPACE = 0x20;
-inline constexpr WORD VK_PRIOR = 0x21;
-inline constexpr WORD VK_NEXT = 0x22;
-inline constexpr WORD VK_END = 0x23;
-inline constexpr WORD VK_HOME = 0x24;
-inline constexpr WORD VK_UP = 0x26;
-inline constexpr WORD VK_DOWN = 0x28;
-inline constexpr WORD VK_NUMPAD0 = 0x60;
-inline constexpr WORD VK_F1 = 0x70;
-inline constexpr WORD VK_F2 = 0x71;
+// A key as the original platform numbers it (Types.h; the game's names for them are WinApi.h's).
+using WORD = KeyCode;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent =
@@ -142,7 +112,8 @@ protected:
     virtual void ColorChanged() { Invalidate(); }
     virtual void BoundsChanged(const TRect& /*former*/) {}
     virtual void VisibleChanged() { Invalidate(); }
-    void AccessibleChanged();
+    // Its name for a screen reader may have changed.
+    virtual void AccessibleChanged();
 
     int left_ = 0;
     int top_ = 0;
@@ -218,8 +189,8 @@ public:
     void ScaleChanged() override;
     void SetFocus();
     [[nodiscard]] bool Focused() const;
-    // Called by the native control when it takes the keyboard focus.
-    void DoEnter();
+    // A key pressed while it has the keyboard focus; true when it used it.
+    virtual bool FocusedKey(WORD /*key*/, TShiftState /*shift*/) { return false; }
     [[nodiscard]] bool CanFocus() const { return tabStop_ && Visible() && peer_ != nullptr; }
     // The native object (a QWidget*, an HWND), or null before the control is placed.
     [[nodiscard]] virtual void* Handle() const;
@@ -235,6 +206,10 @@ protected:
     void BoundsChanged(const TRect& former) override;
     void VisibleChanged() override;
     virtual void SetTabStop(bool v);
+    // The native control took or lost the keyboard focus.
+    void NoteFocus(bool focused);
+    // Gives the native object the control's name for screen readers.
+    void AccessibleChanged() override;
 
 private:
     std::vector<TControl*> controls_;

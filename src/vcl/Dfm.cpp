@@ -557,9 +557,9 @@ private:
 
 } // namespace
 
-void TForm::LoadDescriptionText(const String& text, const String& description,
-                                const String& className) {
-    Reader reader(*this, text, description, className);
+void ReadDescription(TForm& form, const String& text, const String& description,
+                     const String& className) {
+    Reader reader(form, text, description, className);
     reader.Read();
 }
 

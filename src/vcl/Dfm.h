@@ -47,6 +47,14 @@ struct DfmContext {
     std::function<void(int line, String name, std::function<void(TComponent*)>)> reference;
 };
 
+class TForm;
+// Reads a window's description given as text into the window: its controls made by class name
+// and bound to its published members, their properties set, their events bound to its published
+// handlers. `description` names it in error messages; the root object's class must be
+// `className`. A description that cannot be read raises EReadError naming its line.
+void ReadDescription(TForm& form, const String& text, const String& description,
+                     const String& className);
+
 using PropertySetter = std::function<void(TComponent&, const DfmValue&, DfmContext&)>;
 // Binds an event to a published handler; false when the handler's signature does not fit.
 using EventSetter = std::function<bool(TComponent&, const std::any& handler)>;

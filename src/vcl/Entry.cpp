@@ -1,14 +1,15 @@
 // The program's start: the application object, then the game's WinMain.
 #include "Entry.h"
 
-#include "Forms.h"
+#include "Application.h"
 
 #include <string>
 
 namespace vcl {
 
-int RunWinMain(int argc, char* argv[], const std::function<void()>& applicationMade) {
-    TApplication application(argc, argv);
+int RunWinMain(int argc, char* argv[], backend::WidgetSetMaker make,
+               const std::function<void()>& applicationMade) {
+    TApplication application(argc, argv, make);
     if (applicationMade) {
         applicationMade();
     }

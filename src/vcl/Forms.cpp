@@ -1,57 +1,35 @@
-// Windows, the application object, the running of handlers and commands, the error display and
-// message boxes.
+// Windows: their frames, their surfaces where the windowless controls are painted, clicked and
+// hinted, their keys, their menus and their modal showing.
 #include "Forms.h"
 
 #include "Accessibility.h"
-#include "Backend.h"
+#include "Application.h"
+#include "Dfm.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace vcl {
 
-// The one application object, as the original has.
-TApplication* Application = nullptr;
-
-backend::WidgetSet& backend::Current() {
-    if (Application == nullptr) {
-        throw Exception("no application object: the toolkit is not running");
-    }
-    return Application->WidgetSet();
-}
-
-namespace {
-String MessageOf(const std::exception* e) {
-    return e != nullptr ? String(e->what()) : String("Unknown error");
-}
-} // namespace
-
-void SafeCall(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        if (Application != nullptr) {
-            Application->QueueException(e);
-        }
-    } catch (...) {
-        if (Application != nullptr) {
-            Application->QueueException(Exception(MessageOf(nullptr)));
-        }
-    }
-}
-
-void RunCommand(TObject* /*sender*/, const std::function<void()>& command) {
-    if (Application != nullptr) {
-        Application->RunCommand(command);
-    } else {
-        SafeCall(command);
-    }
+backend::FrameStyle FrameOf(TFormBorderStyle style, TBorderIcons icons, bool inTaskBar) {
+    using Kind = backend::FrameStyle::Kind;
+    backend::FrameStyle frame;
+    frame.kind = style == bsNone                                   ? Kind::None
+                 : style == bsDialog                               ? Kind::Dialog
+                 : style == bsToolWindow || style == bsSizeToolWin ? Kind::Tool
+                                                                   : Kind::Normal;
+    frame.resizable = style == bsSizeable || style == bsSizeToolWin;
+    frame.closeBox = frame.kind != Kind::None && (icons & biSystemMenu) != 0;
+    frame.minimizeBox = frame.closeBox && frame.kind == Kind::Normal && (icons & biMinimize) != 0;
+    frame.maximizeBox = frame.minimizeBox && frame.resizable && (icons & biMaximize) != 0;
+    frame.inTaskBar = inTaskBar;
+    return frame;
 }
 
 // ---- TForm ----
 
 TForm::TForm(TComponent* AOwner)
-    : TWinControl(AOwner), window_(backend::Current().CreateWindowPeer(*this)) {
+    : TWinControl(AOwner), window_(backend::Current().CreateWindowPeer(*this)),
+      reader_(access::MakeReader(*this)) {
     Color = clBtnFace;
     Visible = false;
     UpdateFrame();
@@ -65,6 +43,7 @@ TForm::~TForm() {
         Application->FormDestroyed(this);
     }
     window_.reset();
+    reader_.reset();
 }
 
 void* TForm::Handle() const {
@@ -106,7 +85,8 @@ void TForm::SetClientSize(int w, int h) {
     }
 }
 
-void TForm::ScreenDpiChanged() {
+void TForm::Rescale() {
+    window_->SetScaledByLayer(scaled_);
     const Scaling scaling{scaled_ ? window_->ScreenDpi() : design_, design_};
     if (scaling == scaling_) {
         return;
@@ -123,24 +103,64 @@ void TForm::ScreenDpiChanged() {
     Invalidate();
 }
 
+void TForm::ScreenScaleChanged() {
+    SafeCall([this] { Rescale(); });
+}
+
+bool TForm::IsMainForm() const {
+    // The first window made, while it is being made too.
+    return Application == nullptr || Application->MainForm() == nullptr ||
+           Application->MainForm() == this;
+}
+
 void TForm::UpdateFrame() {
     if (!Loading()) {
-        window_->SetFrame(borderStyle_, borderIcons_);
+        window_->SetFrame(FrameOf(borderStyle_, borderIcons_, IsMainForm()));
     }
 }
 
 void TForm::Loaded() {
+    window_->SetScaledByLayer(scaled_);
     scaling_ = Scaling{scaled_ ? window_->ScreenDpi() : design_, design_};
-    window_->SetFrame(borderStyle_, borderIcons_);
+    window_->SetFrame(FrameOf(borderStyle_, borderIcons_, IsMainForm()));
     window_->SetClientSize(scaling_(clientW_), scaling_(clientH_));
     for (int i = 0; i < ControlCount(); ++i) {
         Controls(i)->ScaleChanged();
     }
 }
 
+namespace {
+// The entries of a menu's items, each command numbered after those before it.
+std::vector<backend::MenuEntry> EntriesOf(const TMenuItem* parent, std::vector<TMenuItem*>& commands) {
+    std::vector<backend::MenuEntry> entries;
+    for (int i = 0; i < parent->Count(); ++i) {
+        TMenuItem* item = parent->Items(i);
+        backend::MenuEntry entry;
+        entry.caption = item->Caption;
+        entry.line = item->IsLine();
+        if (item->Count() > 0) {
+            entry.items = EntriesOf(item, commands);
+        } else if (!entry.line) {
+            commands.push_back(item);
+            entry.command = static_cast<int>(commands.size());
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+} // namespace
+
 void TForm::SetMenu(TMainMenu* m) {
     menu_ = m;
-    window_->SetMenu(m);
+    commands_.clear();
+    window_->SetMenu(m != nullptr ? EntriesOf(m->Items, commands_)
+                                  : std::vector<backend::MenuEntry>{});
+}
+
+void TForm::MenuChosen(int command) {
+    if (command >= 1 && command <= static_cast<int>(commands_.size())) {
+        commands_[static_cast<std::size_t>(command - 1)]->Click();
+    }
 }
 
 void TForm::SetModalResult(TModalResult v) {
@@ -161,11 +181,20 @@ void TForm::IconChanged() {
 
 void TForm::VisibleChanged() {
     if (Visible) {
+        // The other windows of the game belong to the main one: above it, and without a button
+        // of their own in the task bar.
+        TForm* main = Application != nullptr ? Application->MainForm() : nullptr;
+        window_->SetOwner(main != nullptr && main != this ? &main->WindowPeer() : nullptr);
         if (modal_) {
             window_->BeginModal(Centred(), left_, top_);
             access::WindowOpened(*this);
         } else {
             window_->Show(Centred(), left_, top_);
+        }
+        // The keys go to the first control in tab order, unless one of its controls has them.
+        const std::vector<TWinControl*> order = TabOrderControls();
+        if (std::none_of(order.begin(), order.end(), [](TWinControl* w) { return w->Focused(); })) {
+            FocusFirst();
         }
     } else if (modal_) {
         window_->EndModal();
@@ -201,7 +230,15 @@ void TForm::Close() {
 }
 
 void TForm::CloseRequested() {
-    Close();
+    SafeCall([this] { Close(); });
+}
+
+void TForm::FocusEntered() {
+    SafeCall([this] { FocusFirst(); });
+}
+
+backend::ReaderHost& TForm::Reader() {
+    return *reader_;
 }
 
 TModalResult TForm::ShowModal() {
@@ -254,6 +291,11 @@ void TForm::LoadDescription(const String& description, const String& className) 
     LoadDescriptionText(*text, description, className);
 }
 
+void TForm::LoadDescriptionText(const String& text, const String& description,
+                                const String& className) {
+    ReadDescription(*this, text, description, className);
+}
+
 void TForm::ScreenReaderState::Forget(const TControl* control) {
     if (focus == control) {
         focus = nullptr;
@@ -287,8 +329,8 @@ void TForm::UpdateSurface() {
     }
 }
 
-void TForm::PaintSurface(backend::PaintDevice& device, const TRect& dirty) {
-    device.FillRect(dirty, ColorToRgb(Color));
+void TForm::Paint(backend::PaintDevice& device, const TRect& dirty) {
+    SafeCall([&] { device.FillRect(dirty, ColorToRgb(Color)); });
     // In creation order: a later control paints over an earlier one.
     const TRect part = scaling_.Back(dirty);
     for (int i = 0; i < ControlCount(); ++i) {
@@ -311,8 +353,8 @@ TControl* TForm::ControlAt(int x, int y) const {
     return nullptr;
 }
 
-void TForm::SurfaceMouse(MouseAction action, TMouseButton button, TShiftState shift, int screenX,
-                         int screenY) {
+void TForm::Mouse(MouseAction action, TMouseButton button, TShiftState shift, int screenX,
+                  int screenY) {
     const int x = scaling_.Back(screenX);
     const int y = scaling_.Back(screenY);
     switch (action) {
@@ -364,29 +406,31 @@ TCursor TForm::CursorAt(int x, int y) const {
     return c != nullptr ? static_cast<TCursor>(c->Cursor) : static_cast<TCursor>(Cursor);
 }
 
-bool TForm::KeyPressed(WORD key, TShiftState shift) {
-    if (keyPreview_ && OnKeyDown) {
-        WORD k = key;
-        SafeCall([&] { OnKeyDown(this, k, shift); });
-        if (k == 0) {
-            return true;
-        }
-    }
-    if (key == VK_RETURN && (shift & (ssAlt | ssCtrl)) == 0) {
-        // Enter on a focused push button presses it, as on the original platform.
-        for (int i = 0; i < ControlCount(); ++i) {
-            if (auto* button = dynamic_cast<TButton*>(Controls(i));
-                button != nullptr && button->Focused()) {
-                button->Click();
-                return true;
+bool TForm::KeyDown(KeyCode key, TShiftState shift) {
+    bool used = false;
+    SafeCall([&] {
+        // The window sees it first; a key it sets to 0 goes no further.
+        if (keyPreview_ && OnKeyDown) {
+            WORD k = key;
+            OnKeyDown(this, k, shift);
+            if (k == 0) {
+                used = true;
+                return;
             }
         }
-    }
-    if (key == VK_TAB && (shift & (ssAlt | ssCtrl)) == 0) {
-        FocusNext();
-        return true;
-    }
-    return false;
+        // Then the control that has the focus, then Tab moves the focus on.
+        for (TWinControl* w : TabOrderControls()) {
+            if (w->Focused()) {
+                used = w->FocusedKey(key, shift);
+                break;
+            }
+        }
+        if (!used && key == key::Tab && (shift & (ssAlt | ssCtrl)) == 0) {
+            FocusNext();
+            used = true;
+        }
+    });
+    return used;
 }
 
 std::vector<TWinControl*> TForm::TabOrderControls() const {
@@ -416,163 +460,6 @@ void TForm::FocusFirst() {
     const std::vector<TWinControl*> order = TabOrderControls();
     if (!order.empty()) {
         order.front()->SetFocus();
-    }
-}
-
-// ---- the application ----
-
-TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
-    Application = this;
-    try {
-        widgetSet_ = backend::MakeWidgetSet(argc, argv);
-    } catch (...) {
-        Application = nullptr;
-        throw;
-    }
-    title_ = PathUtf8(Utf8Path(widgetSet_->ExecutablePath()).stem());
-    if (title_.empty()) {
-        title_ = widgetSet_->VersionValue("InternalName");
-    }
-}
-
-TApplication::~TApplication() {
-    DestroyComponents();
-    widgetSet_.reset();
-    Application = nullptr;
-}
-
-namespace {
-// The locale of a language of the version block (a Windows language identifier), or "".
-String LocaleOf(const String& language) {
-    static constexpr std::pair<std::string_view, std::string_view> locales[] = {
-        {"1036", "fr_FR"}, // French (France)
-        {"1033", "en_US"}, // English (United States)
-    };
-    for (const auto& [id, locale] : locales) {
-        if (id == language) {
-            return String(locale);
-        }
-    }
-    return {};
-}
-} // namespace
-
-void TApplication::Initialize() {
-    if (const String locale = LocaleOf(VersionInfo("Language")); !locale.empty()) {
-        widgetSet_->SetLanguage(locale);
-    }
-}
-
-String TApplication::VersionInfo(const String& key) const {
-    return widgetSet_->VersionValue(key);
-}
-
-String TApplication::ExeName() const {
-    return widgetSet_->ExecutablePath();
-}
-
-TForm* TApplication::ModalForm() const {
-    for (int i = ComponentCount() - 1; i >= 0; --i) {
-        if (auto* form = dynamic_cast<TForm*>(Components(i)); form != nullptr && form->Modal()) {
-            return form;
-        }
-    }
-    return nullptr;
-}
-
-void TApplication::FormDestroyed(TForm* form) {
-    if (mainForm_ == form) {
-        mainForm_ = nullptr;
-    }
-}
-
-void TApplication::Run() {
-    if (mainForm_ == nullptr || terminated_) {
-        return;
-    }
-    mainForm_->Show();
-    widgetSet_->Run();
-}
-
-void TApplication::ProcessMessages() {
-    widgetSet_->ProcessMessages();
-}
-
-void TApplication::Terminate() {
-    terminated_ = true;
-    widgetSet_->Quit();
-    widgetSet_->WakeModal();
-}
-
-namespace {
-String Sentence(String text) {
-    if (text.empty() || text.back() != '.') {
-        text += '.';
-    }
-    return text;
-}
-} // namespace
-
-void TApplication::ShowException(const std::exception& e) {
-    const String text = Sentence(e.what());
-    std::fputs((title_ + ": " + text + "\n").c_str(), stderr);
-    std::fflush(stderr);
-    widgetSet_->ShowMessageBox(title_, text, true);
-}
-
-void TApplication::QueueException(const std::exception& e) {
-    const String text = Sentence(e.what());
-    std::fputs((title_ + ": " + text + "\n").c_str(), stderr);
-    std::fflush(stderr);
-    // The same error again while it waits or is shown is the same message: once is enough.
-    if (std::find(errors_.begin(), errors_.end(), text) != errors_.end()) {
-        return;
-    }
-    errors_.push_back(text);
-    if (errors_.size() == 1 && !showingError_) {
-        widgetSet_->Post([this] { ShowNextError(); });
-    }
-}
-
-void TApplication::ShowNextError() {
-    showingError_ = true;
-    while (!errors_.empty()) {
-        const String text = errors_.front();
-        widgetSet_->ShowMessageBox(title_, text, true);
-        errors_.pop_front();
-    }
-    showingError_ = false;
-}
-
-void TApplication::RunCommand(const std::function<void()>& command) {
-    if (commandRunning_) {
-        waitingCommands_.push_back(command);
-        return;
-    }
-    commandRunning_ = true;
-    SafeCall(command);
-    while (!waitingCommands_.empty() && !terminated_) {
-        const std::function<void()> next = std::move(waitingCommands_.front());
-        waitingCommands_.pop_front();
-        SafeCall(next);
-    }
-    waitingCommands_.clear();
-    commandRunning_ = false;
-}
-
-TApplication::ModalLevel::ModalLevel(TApplication& app) : app_(app), running_(app.commandRunning_) {
-    waiting_.swap(app.waitingCommands_);
-    app.commandRunning_ = false;
-}
-
-TApplication::ModalLevel::~ModalLevel() {
-    app_.waitingCommands_.swap(waiting_);
-    app_.commandRunning_ = running_;
-}
-
-void ShowMessage(const String& text) {
-    if (Application != nullptr) {
-        Application->WidgetSet().ShowMessageBox(Application->Title, text, false);
     }
 }
 

@@ -1,24 +1,23 @@
-// Windows (forms) built from their stored descriptions, the application object, the running of
-// handlers with their error display, and message boxes.
+// Windows (forms) built from their stored descriptions: their frames, their surfaces where the
+// windowless controls are painted and clicked, their keys and their modal showing. The
+// application object that owns them is Application.h.
 #pragma once
 
+#include "Backend.h"
 #include "Controls.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 
 #include <any>
-#include <deque>
 #include <map>
 #include <memory>
 #include <type_traits>
 
 namespace vcl {
 
-namespace backend {
-class WidgetSet;
-class WindowPeer;
-class PaintDevice;
-} // namespace backend
+namespace access {
+class FormReader;
+}
 
 enum TFormBorderStyle : std::uint8_t {
     bsNone,
@@ -41,14 +40,18 @@ enum TPosition : std::uint8_t {
     poOwnerFormCenter
 };
 
-// What the window reports of the mouse on its surface.
-enum class MouseAction : std::uint8_t { Down, DoubleClick, Up };
+// The frame and caption buttons a window of this border style and these icons has, as every
+// platform shows them: a tool window has only its close box, a dialog's frame no minimise or
+// maximise box, a window that cannot be resized no maximise box; without the system's menu
+// there is no caption button at all.
+[[nodiscard]] backend::FrameStyle FrameOf(TFormBorderStyle style, TBorderIcons icons,
+                                          bool inTaskBar);
 
 // A window. Its controls, texts and settings come from its stored description, read when the
 // window is created: each control made by class name, bound to the published member of the
 // same name, each event to the published handler of the name the description gives; then the
 // creation handler runs.
-class TForm : public TWinControl {
+class TForm : public TWinControl, private backend::WindowHost {
 public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
@@ -79,12 +82,12 @@ public:
     Property<bool> Scaled{[this] { return scaled_; },
                           [this](bool v) {
                               scaled_ = v;
-                              ScreenDpiChanged();
+                              Rescale();
                           }};
     Property<int> PixelsPerInch{[this] { return design_; },
                                 [this](int v) {
                                     design_ = std::clamp(v, 24, 960);
-                                    ScreenDpiChanged();
+                                    Rescale();
                                 }};
     // The window sees every key before the control that has the focus (OnKeyDown).
     Property<bool> KeyPreview{[this] { return keyPreview_; }, [this](bool v) { keyPreview_ = v; }};
@@ -142,26 +145,19 @@ public:
 
     // The windowless control on top at a point of the surface, or null.
     [[nodiscard]] TControl* ControlAt(int x, int y) const;
+    // The hint shown where the mouse rests (a point of the screen's pixels), and the area it
+    // holds for; "" when none.
+    [[nodiscard]] String HintAt(int x, int y, TRect& area) const override;
+    [[nodiscard]] TCursor CursorAt(int x, int y) const override;
 
     // How the window's design is put on its screen's pixels.
     [[nodiscard]] const Scaling& Scale() const { return scaling_; }
-
-    // ---- called by the back end, in the pixels of the window's client area ----
-    [[nodiscard]] backend::WindowPeer& WindowPeer() const { return *window_; }
-    // Paints the part `dirty` of the surface: the background, then each windowless control.
-    void PaintSurface(backend::PaintDevice& device, const TRect& dirty);
-    void SurfaceMouse(MouseAction action, TMouseButton button, TShiftState shift, int x, int y);
-    // The hint shown where the mouse rests, and the area it holds for; "" when none.
-    [[nodiscard]] String HintAt(int x, int y, TRect& area) const;
-    [[nodiscard]] TCursor CursorAt(int x, int y) const;
-    // The window is now on a screen of another scale (ScreenDpi): it is laid out again.
-    void ScreenDpiChanged();
-    // A key pressed while this window is active; true when the window used it.
-    bool KeyPressed(WORD key, TShiftState shift);
     // The focus to the first control in tab order that can take it.
     void FocusFirst();
-    void CloseRequested();
     void DoCreate();
+    // The native window, for the layer's controls and its model of the window for screen
+    // readers.
+    [[nodiscard]] backend::WindowPeer& WindowPeer() const { return *window_; }
 
     // ---- called by the controls ----
     // A part of the surface to paint again, in the pixels of the screen.
@@ -174,7 +170,7 @@ public:
     // Where the screen reader's focus is in this window, and what it is to be told once the
     // command under way is over.
     struct ScreenReaderState {
-        TControl* focus = nullptr;
+        const TControl* focus = nullptr;
         int focusRow = -1;
         std::vector<TControl*> renamed;
         TListBox* rowList = nullptr;
@@ -202,11 +198,25 @@ private:
     void SetMenu(TMainMenu* m);
     void SetModalResult(TModalResult v);
     [[nodiscard]] bool Centred() const;
+    [[nodiscard]] bool IsMainForm() const;
     void FocusNext();
     [[nodiscard]] std::vector<TWinControl*> TabOrderControls() const;
+    // The scale of the window's screen or design changed: it is laid out again.
+    void Rescale();
+
+    // ---- what the native window tells (backend::WindowHost) ----
+    void Paint(backend::PaintDevice& device, const TRect& dirty) override;
+    void Mouse(MouseAction action, TMouseButton button, TShiftState shift, int x, int y) override;
+    bool KeyDown(KeyCode key, TShiftState shift) override;
+    void MenuChosen(int command) override;
+    void CloseRequested() override;
+    void FocusEntered() override;
+    void ScreenScaleChanged() override;
+    [[nodiscard]] backend::ReaderHost& Reader() override;
 
     TPicture icon_;
     std::unique_ptr<backend::WindowPeer> window_;
+    std::unique_ptr<access::FormReader> reader_;
     String caption_;
     int clientW_ = 0;
     int clientH_ = 0;
@@ -214,6 +224,7 @@ private:
     TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
     TPosition position_ = poDesigned;
     TMainMenu* menu_ = nullptr;
+    std::vector<TMenuItem*> commands_; // the menu's commands, by their number less one
     TModalResult modalResult_ = mrNone;
     Scaling scaling_;
     int design_ = 96;
@@ -225,98 +236,5 @@ private:
     std::map<String, Member, std::less<>> published_;
     std::map<String, std::any, std::less<>> handlers_;
 };
-
-// The application object: it owns the windows, runs the message loop and shows errors.
-class TApplication : public TComponent {
-public:
-    // Made once by the layer's entry with the process's arguments.
-    TApplication(int& argc, char** argv);
-    ~TApplication() override;
-    TApplication(const TApplication&) = delete;
-    TApplication& operator=(const TApplication&) = delete;
-    TApplication(TApplication&&) = delete;
-    TApplication& operator=(TApplication&&) = delete;
-
-    // Readies the toolkit: what it says and draws itself speaks the language of the program's
-    // version block.
-    void Initialize();
-    // Creates a window owned by the application; the first one becomes the main window.
-    template <class T> void CreateForm(T*& reference) {
-        auto form = std::make_unique<T>(this);
-        form->LoadDescription(T::Description, T::ClassName);
-        reference = form.release();
-        if (mainForm_ == nullptr) {
-            mainForm_ = reference;
-        }
-        reference->DoCreate();
-    }
-    // Shows the main window and runs the message loop until the main window closes.
-    void Run();
-    // Handles every pending message, then returns.
-    void ProcessMessages();
-    // Ends the message loop.
-    void Terminate();
-    [[nodiscard]] bool Terminated() const { return terminated_; }
-    // The standard error display: a message box with the exception's message, which is also
-    // written to standard error.
-    void ShowException(const std::exception& e);
-    // The same, once what is under way (a paint, a handler) has returned.
-    void QueueException(const std::exception& e);
-    [[nodiscard]] TForm* MainForm() const { return mainForm_; }
-    // The window shown modally (the one made last, if two are); null when none is.
-    [[nodiscard]] TForm* ModalForm() const;
-    void FormDestroyed(TForm* form);
-    // An entry of the program's version block ("FileVersion", "FileDescription"...), or "".
-    [[nodiscard]] String VersionInfo(const String& key) const;
-    // The program's own file.
-    [[nodiscard]] String ExeName() const;
-    [[nodiscard]] backend::WidgetSet& WidgetSet() const { return *widgetSet_; }
-
-    // The executable's file name without its extension.
-    Property<String> Title{[this] { return title_; }, [this](String v) { title_ = std::move(v); }};
-
-    // Runs a command handler (a click, a menu command). A command that arrives while another
-    // one runs (its handler let the window handle pending input) waits until that one has
-    // returned, then runs in its turn: commands never nest, however fast they come.
-    void RunCommand(const std::function<void()>& command);
-    // A modal loop plays its own commands; those waiting outside it wait on.
-    class ModalLevel {
-    public:
-        explicit ModalLevel(TApplication& app);
-        ~ModalLevel();
-        ModalLevel(const ModalLevel&) = delete;
-        ModalLevel& operator=(const ModalLevel&) = delete;
-        ModalLevel(ModalLevel&&) = delete;
-        ModalLevel& operator=(ModalLevel&&) = delete;
-
-    private:
-        TApplication& app_;
-        bool running_;
-        std::deque<std::function<void()>> waiting_;
-    };
-
-private:
-    void ShowNextError();
-
-    std::unique_ptr<backend::WidgetSet> widgetSet_;
-    TForm* mainForm_ = nullptr;
-    String title_;
-    bool terminated_ = false;
-    bool commandRunning_ = false;
-    std::deque<std::function<void()>> waitingCommands_;
-    std::deque<String> errors_;
-    bool showingError_ = false;
-};
-
-// The one application object, made by the layer's entry before WinMain runs.
-extern TApplication* Application;
-
-// Runs a handler, showing any exception that escapes it with the standard error display.
-void SafeCall(const std::function<void()>& call);
-// Runs a command handler through the application (see TApplication::RunCommand).
-void RunCommand(TObject* sender, const std::function<void()>& command);
-
-// A modal box with the text, one OK button and the application's title as caption.
-void ShowMessage(const String& text);
 
 } // namespace vcl

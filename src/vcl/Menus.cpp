@@ -2,7 +2,7 @@
 #include "Menus.h"
 
 #include "Dfm.h"
-#include "Forms.h"
+#include "Application.h"
 
 namespace vcl {
 

@@ -28,17 +28,12 @@ public:
     // Runs the item's command as if the player chose it.
     void Click();
 
-    // The native object standing for this item once its menu is built (for the layer's tests).
-    [[nodiscard]] void* Handle() const { return handle_; }
-    void SetHandle(void* handle) { handle_ = handle; }
-
 private:
     friend class TMainMenu;
     String caption_;
     std::vector<TMenuItem*> items_;
     TMenuItem* parent_ = nullptr;
     bool onBar_ = false;
-    void* handle_ = nullptr;
 };
 
 // The items of a window's menu bar.

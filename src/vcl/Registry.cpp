@@ -258,8 +258,10 @@ void RegisterStandardClasses() {
               })
         .Prop("ItemHeight",
               [](TListBox& c, const DfmValue& v) { c.ItemHeight = v.IntIn(1, MaxCoordinate); })
-        .Prop("IntegralHeight", [](TListBox& c, const DfmValue& v) { c.IntegralHeight = v.Bool(); })
-        .Prop("ExtendedSelect", [](TListBox& c, const DfmValue& v) { c.ExtendedSelect = v.Bool(); })
+        // A list of rows of their own heights is never cut to whole rows, and its one current row
+        // is its selection: settings of the description that change nothing here.
+        .Prop("IntegralHeight", [](TListBox& /*c*/, const DfmValue& v) { (void)v.Bool(); })
+        .Prop("ExtendedSelect", [](TListBox& /*c*/, const DfmValue& v) { (void)v.Bool(); })
         .Event("OnDrawItem", &TListBox::OnDrawItem);
 
     ClassBuilder<TButton>("TButton", "TWinControl")

@@ -2,8 +2,7 @@
 #include "StdCtrls.h"
 
 #include "Accessibility.h"
-#include "Backend.h"
-#include "Forms.h"
+#include "Application.h"
 
 #include <algorithm>
 
@@ -41,7 +40,7 @@ TRect TLabel::ScreenBounds() const {
     TRect r = TGraphicControl::ScreenBounds();
     if (autoSize_ && !wordWrap_ && !Scale().Identity()) {
         const TSize text =
-            backend::Current().TextBlock(Font->Face().Scaled(Scale()), caption_, 0, Flags());
+            backend::Current().TextBlock(ScaledFace(Font->Face(), Scale()), caption_, 0, Flags());
         r.Right = std::max(r.Right, r.Left + text.cx);
         r.Bottom = std::max(r.Bottom, r.Top + text.cy);
     }
@@ -112,22 +111,19 @@ std::unique_ptr<backend::ControlPeer> TListBox::CreatePeer(backend::WindowPeer& 
 }
 
 void TListBox::PeerCreated() {
-    backend::ListBoxPeer* list = List();
-    list->SetItemHeight(Scale().Length(itemHeight_));
-    list->SetColor(ColorToRgb(Color));
-    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
-        list->RowAdded(i);
-    }
+    List()->SetColor(ColorToRgb(Color));
     TWinControl::PeerCreated();
-    list->SetTopIndex(topIndex_);
-    list->SetItemIndex(itemIndex_);
+    UpdateScrollBar();
 }
 
 void TListBox::ScaleChanged() {
-    if (List() != nullptr) {
-        List()->SetItemHeight(Scale().Length(itemHeight_));
-    }
     TWinControl::ScaleChanged();
+    UpdateScrollBar();
+}
+
+void TListBox::BoundsChanged(const TRect& former) {
+    TWinControl::BoundsChanged(former);
+    UpdateScrollBar();
 }
 
 void TListBox::ColorChanged() {
@@ -137,8 +133,25 @@ void TListBox::ColorChanged() {
     Invalidate();
 }
 
+void TListBox::Invalidate() {
+    if (List() != nullptr) {
+        const TRect area = List()->RowArea();
+        List()->InvalidateRows({0, 0, area.Width(), area.Height()});
+    }
+}
+
+void TListBox::InvalidateRow(int index) {
+    if (List() != nullptr && index >= 0) {
+        List()->InvalidateRows(Scale()(ItemRect(index)));
+    }
+}
+
 TRect TListBox::RowArea() const {
-    return List() != nullptr ? Scale().Back(List()->RowArea()) : ClientRect();
+    if (List() == nullptr) {
+        return ClientRect();
+    }
+    // The native frame, in the screen's pixels, around the rows' area.
+    return Scale().Back(List()->RowArea());
 }
 
 int TListBox::VisibleRows() const {
@@ -146,7 +159,7 @@ int TListBox::VisibleRows() const {
 }
 
 TRect TListBox::ItemRect(int index) const {
-    const int y = (index - GetTopIndex()) * itemHeight_;
+    const int y = (index - topIndex_) * itemHeight_;
     return TRect{0, y, RowArea().Width(), y + itemHeight_};
 }
 
@@ -155,7 +168,7 @@ int TListBox::ItemAtPos(int x, int y) const {
     if (x < 0 || y < 0 || x >= area.Width() || y >= area.Height()) {
         return -1;
     }
-    const int row = GetTopIndex() + y / std::max(1, itemHeight_);
+    const int row = topIndex_ + y / std::max(1, itemHeight_);
     return row < static_cast<int>(rows_.size()) ? row : -1;
 }
 
@@ -171,48 +184,53 @@ String TListBox::ItemSpeech(int index) const {
 
 void TListBox::SetItemHeight(int v) {
     itemHeight_ = std::clamp(v, 1, MaxCoordinate);
-    if (List() != nullptr) {
-        List()->SetItemHeight(Scale().Length(itemHeight_));
-    }
-}
-
-int TListBox::GetTopIndex() const {
-    return List() != nullptr ? List()->TopIndex() : topIndex_;
+    UpdateScrollBar();
+    Invalidate();
 }
 
 void TListBox::SetTopIndex(int v) {
-    // Kept within the rows: the last row can be the first one shown, no further.
-    topIndex_ = std::clamp(v, 0, std::max(0, static_cast<int>(rows_.size()) - 1));
-    if (List() != nullptr) {
-        List()->SetTopIndex(v);
+    // Kept within the rows: the last row at the bottom is as far as the list scrolls.
+    const int last = std::max(0, static_cast<int>(rows_.size()) - VisibleRows());
+    const int top = std::clamp(v, 0, last);
+    if (top == topIndex_) {
+        return;
     }
-}
-
-int TListBox::GetItemIndex() const {
-    return List() != nullptr ? List()->ItemIndex() : itemIndex_;
+    topIndex_ = top;
+    UpdateScrollBar();
+    Invalidate();
 }
 
 void TListBox::SetItemIndex(int v) {
-    itemIndex_ = v >= 0 && v < static_cast<int>(rows_.size()) ? v : -1;
+    const int index = v >= 0 && v < static_cast<int>(rows_.size()) ? v : -1;
+    if (index == itemIndex_) {
+        return;
+    }
+    InvalidateRow(itemIndex_);
+    itemIndex_ = index;
+    InvalidateRow(itemIndex_);
+}
+
+void TListBox::UpdateScrollBar() {
     if (List() != nullptr) {
-        List()->SetItemIndex(itemIndex_);
+        // The rows that fit may change as the list does; the first one shown stays within them.
+        topIndex_ = std::clamp(topIndex_, 0,
+                               std::max(0, static_cast<int>(rows_.size()) - VisibleRows()));
+        List()->SetScrollBar(static_cast<int>(rows_.size()), VisibleRows(), topIndex_);
     }
 }
 
 void TListBox::RowAdded() {
     const int index = static_cast<int>(rows_.size()) - 1;
-    if (List() != nullptr) {
-        List()->RowAdded(index);
-    }
+    UpdateScrollBar();
+    InvalidateRow(index);
     access::RowAdded(*this, index);
 }
 
 void TListBox::RowsCleared() {
     itemIndex_ = -1;
     topIndex_ = 0;
-    if (List() != nullptr) {
-        List()->RowsCleared();
-    }
+    UpdateScrollBar();
+    Invalidate();
     access::RowsCleared(*this);
 }
 
@@ -245,26 +263,95 @@ void TListBox::DrawItem(backend::PaintDevice& device, int index, const TRect& re
     canvas_.EndPaint();
 }
 
-bool TListBox::NavigationKey(WORD key) {
-    const int current = GetItemIndex();
+void TListBox::PaintRows(backend::PaintDevice& device, const TRect& dirty) {
+    // Each row from the first shown, in the screen's pixels of the rows' area, then the list's
+    // own colour below the last one. The focus frame is on the current row, or on the first one
+    // while there is none.
+    const int count = static_cast<int>(rows_.size());
+    const TRect area = List() != nullptr ? List()->RowArea() : TRect{};
+    const int width = area.Width();
+    const bool focused = Focused();
+    const int caret = itemIndex_ >= 0 ? itemIndex_ : 0;
+    int bottom = 0;
+    for (int i = topIndex_; i < count && bottom < area.Height(); ++i) {
+        const TRect rect = Scale()(ItemRect(i));
+        bottom = rect.Bottom;
+        if (rect.Intersect(dirty).Empty()) {
+            continue;
+        }
+        TOwnerDrawState state = 0;
+        state |= i == itemIndex_ ? odSelected : 0;
+        state |= focused && i == caret ? odFocused : 0;
+        device.BeginPart(rect);
+        DrawItem(device, i, {0, 0, rect.Width(), rect.Height()}, state);
+        device.EndPart();
+    }
+    if (bottom < area.Height()) {
+        SafeCall([&] { device.FillRect({0, bottom, width, area.Height()}, ColorToRgb(Color)); });
+    }
+}
+
+void TListBox::RowsMouse(MouseAction action, TMouseButton button, TShiftState shift, int x,
+                         int y) {
+    const int designX = Scale().Back(x);
+    const int designY = Scale().Back(y);
+    if (action == MouseAction::Up) {
+        MouseUp(button, shift, designX, designY);
+        return;
+    }
+    SetFocus();
+    const bool twice = action == MouseAction::DoubleClick;
+    MouseDown(button, twice ? static_cast<TShiftState>(shift | ssDouble) : shift, designX,
+              designY);
+    if (button == mbLeft) {
+        RowPressed(ItemAtPos(designX, designY));
+    }
+    if (twice) {
+        DblClick();
+    }
+}
+
+void TListBox::Wheel(int delta) {
+    // Three rows a notch, as both desktops scroll a list; a part of a notch waits for the rest.
+    wheel_ += delta;
+    const int notches = wheel_ / 120;
+    wheel_ -= notches * 120;
+    if (notches != 0) {
+        SetTopIndex(topIndex_ - 3 * notches);
+    }
+}
+
+void TListBox::Scrolled(int firstRow) {
+    SetTopIndex(firstRow);
+}
+
+void TListBox::FocusChanged(bool focused) {
+    NoteFocus(focused);
+}
+
+bool TListBox::FocusedKey(WORD key, TShiftState shift) {
+    if ((shift & (ssAlt | ssCtrl)) != 0) {
+        return false;
+    }
+    const int current = itemIndex_;
     auto step = [current](int delta) { return current < 0 ? 0 : current + delta; };
     switch (key) {
-    case VK_UP:
+    case key::Up:
         MoveCurrent(step(-1));
         return true;
-    case VK_DOWN:
+    case key::Down:
         MoveCurrent(step(1));
         return true;
-    case VK_PRIOR:
+    case key::PageUp:
         MoveCurrent(step(-VisibleRows()));
         return true;
-    case VK_NEXT:
+    case key::PageDown:
         MoveCurrent(step(VisibleRows()));
         return true;
-    case VK_HOME:
+    case key::Home:
         MoveCurrent(0);
         return true;
-    case VK_END:
+    case key::End:
         MoveCurrent(static_cast<int>(rows_.size()) - 1);
         return true;
     default:
@@ -280,7 +367,7 @@ void TListBox::MoveCurrent(int target) {
     target = std::clamp(target, 0, count - 1);
     SetItemIndex(target);
     // The current row stays in view.
-    const int top = GetTopIndex();
+    const int top = topIndex_;
     if (target < top) {
         SetTopIndex(target);
     } else if (target >= top + VisibleRows()) {
@@ -326,6 +413,22 @@ void TButton::SetCaption(const String& v) {
 String TButton::AccessibleText() const {
     const String name = AccessibleName;
     return name.empty() ? StripAccelChars(caption_) : name;
+}
+
+bool TButton::FocusedKey(WORD key, TShiftState shift) {
+    if ((shift & (ssAlt | ssCtrl)) != 0 || (key != key::Return && key != key::Space)) {
+        return false;
+    }
+    Click();
+    return true;
+}
+
+void TButton::Clicked() {
+    Click();
+}
+
+void TButton::FocusChanged(bool focused) {
+    NoteFocus(focused);
 }
 
 void TButton::Click() {

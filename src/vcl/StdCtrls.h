@@ -1,6 +1,7 @@
 // Text labels, the owner-drawn list box and the push button.
 #pragma once
 
+#include "Backend.h"
 #include "Controls.h"
 
 #include <vector>
@@ -87,14 +88,12 @@ using TDrawItemEvent =
 // What a screen reader says for one row: its index and its text.
 using TItemSpeechEvent = std::function<String(int Index, const String& Text)>;
 
-namespace backend {
-class ListBoxPeer;
-}
-
 // A list of texts whose rows the owner paints, each ItemHeight pixels high, with a vertical
-// scroll bar once the rows overflow. A selected row gets no highlight of its own: the draw
+// scroll bar once the rows overflow. The list is the layer's on every platform: its native object
+// is only a framed surface with a scroll bar, and the rows, the current row, the keys, the mouse
+// and the scrolling are decided here. A selected row gets no highlight of its own: the draw
 // handler decides how every row looks.
-class TListBox : public TWinControl {
+class TListBox : public TWinControl, private backend::ListHost {
 public:
     explicit TListBox(TComponent* AOwner);
     ~TListBox() override;
@@ -102,17 +101,15 @@ public:
     TStrings* const Items;
     TCanvas* const Canvas{&canvas_};
     Property<int> ItemHeight{[this] { return itemHeight_; }, [this](int v) { SetItemHeight(v); }};
-    Property<int> TopIndex{[this] { return GetTopIndex(); }, [this](int v) { SetTopIndex(v); }};
-    Property<int> ItemIndex{[this] { return GetItemIndex(); }, [this](int v) { SetItemIndex(v); }};
+    // The first row shown: from 0 to as far as the last row shows at the bottom.
+    Property<int> TopIndex{[this] { return topIndex_; }, [this](int v) { SetTopIndex(v); }};
+    // The current row, -1 for none.
+    Property<int> ItemIndex{[this] { return itemIndex_; }, [this](int v) { SetItemIndex(v); }};
     Property<TListBoxStyle> Style{[this] { return style_; },
                                   [this](TListBoxStyle v) {
                                       style_ = v;
                                       Invalidate();
                                   }};
-    Property<bool> IntegralHeight{[this] { return integralHeight_; },
-                                  [this](bool v) { integralHeight_ = v; }};
-    Property<bool> ExtendedSelect{[this] { return extendedSelect_; },
-                                  [this](bool v) { extendedSelect_ = v; }};
     TDrawItemEvent OnDrawItem;
     // The spoken text of a row; without it, the row's text itself.
     TItemSpeechEvent OnItemSpeech;
@@ -127,44 +124,51 @@ public:
     [[nodiscard]] int ItemAtPos(int x, int y) const;
     [[nodiscard]] String ItemSpeech(int index) const;
 
-    // Called by the native list: paints one row on the device.
-    void DrawItem(backend::PaintDevice& device, int index, const TRect& rect,
-                  TOwnerDrawState state);
-    // What the list does with a key and a press where the toolkit's list leaves it to the layer
-    // (on Windows the system's list box does the same by itself). The arrows, Page Up and Down,
-    // Home and End move the current row, kept in view, and click the list; false for a key the
-    // list does not take.
-    bool NavigationKey(WORD key);
-    // A press on a row: it becomes the current row, and the list is clicked.
-    void RowPressed(int row);
+    void Invalidate() override;
+    // The arrows, Page Up and Down, Home and End move the current row, kept in view, and click
+    // the list; false for a key the list does not take.
+    bool FocusedKey(WORD key, TShiftState shift) override;
 
 protected:
     std::unique_ptr<backend::ControlPeer> CreatePeer(backend::WindowPeer& window) override;
     void PeerCreated() override;
     void ScaleChanged() override;
     void ColorChanged() override;
+    void BoundsChanged(const TRect& former) override;
 
 private:
     friend class ListBoxItems;
     [[nodiscard]] backend::ListBoxPeer* List() const;
     void SetItemHeight(int v);
-    [[nodiscard]] int GetTopIndex() const;
     void SetTopIndex(int v);
-    [[nodiscard]] int GetItemIndex() const;
     void SetItemIndex(int v);
     void RowAdded();
     void RowsCleared();
     void MoveCurrent(int target);
+    // A press on a row: it becomes the current row, and the list is clicked.
+    void RowPressed(int row);
+    // The native scroll bar and rows brought up to date with the list.
+    void UpdateScrollBar();
+    void InvalidateRow(int index);
+    void DrawItem(backend::PaintDevice& device, int index, const TRect& rect,
+                  TOwnerDrawState state);
+
+    // ---- what the native list tells (backend::ListHost) ----
+    void PaintRows(backend::PaintDevice& device, const TRect& dirty) override;
+    void RowsMouse(MouseAction action, TMouseButton button, TShiftState shift, int x,
+                   int y) override;
+    void Wheel(int delta) override;
+    void Scrolled(int firstRow) override;
+    void FocusChanged(bool focused) override;
 
     std::unique_ptr<TStrings> items_;
     TCanvas canvas_;
     std::vector<String> rows_;
     int itemHeight_ = 13;
-    int itemIndex_ = -1; // until the native list holds them
+    int itemIndex_ = -1;
     int topIndex_ = 0;
+    int wheel_ = 0; // the part of a notch turned and not yet scrolled
     TListBoxStyle style_ = lbStandard;
-    bool integralHeight_ = false;
-    bool extendedSelect_ = true;
 };
 
 using TModalResult = int;
@@ -173,7 +177,7 @@ inline constexpr TModalResult mrOk = 1;
 inline constexpr TModalResult mrCancel = 2;
 
 // A push button; its ModalResult ends a modal showing of its window.
-class TButton : public TWinControl {
+class TButton : public TWinControl, private backend::ButtonHost {
 public:
     explicit TButton(TComponent* AOwner);
     Property<String> Caption{[this] { return caption_; },
@@ -182,6 +186,8 @@ public:
                                        [this](TModalResult v) { modalResult_ = v; }};
     void Click() override;
     [[nodiscard]] String AccessibleText() const override;
+    // Enter and Space press it.
+    bool FocusedKey(WORD key, TShiftState shift) override;
 
 protected:
     std::unique_ptr<backend::ControlPeer> CreatePeer(backend::WindowPeer& window) override;
@@ -189,6 +195,10 @@ protected:
 
 private:
     void SetCaption(const String& v);
+    // ---- what the native button tells (backend::ButtonHost) ----
+    void Clicked() override;
+    void FocusChanged(bool focused) override;
+
     String caption_;
     TModalResult modalResult_ = mrNone;
 };

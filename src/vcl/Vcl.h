@@ -1,6 +1,7 @@
 // Everything a window of the game uses of the layer.
 #pragma once
 
+#include "Application.h"
 #include "Classes.h"
 #include "Controls.h"
 #include "Dfm.h"

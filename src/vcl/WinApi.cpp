@@ -2,7 +2,7 @@
 // a link, handed to the back end; the assertion that names the unit and the line.
 #include "WinApi.h"
 
-#include "Backend.h"
+#include "Application.h"
 
 #include <cctype>
 #include <chrono>
@@ -18,11 +18,6 @@ namespace vcl {
 
 DWORD GetTickCount() {
     return backend::Current().TickCount();
-}
-
-DWORD SteadyTickCount() {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
 void Sleep(DWORD milliseconds) {
@@ -90,7 +85,10 @@ HINSTANCE ShellExecuteA(HWND /*window*/, LPCSTR verb, LPCSTR target, LPCSTR /*pa
         handed = PathUtf8(fs::absolute(path, error).lexically_normal());
     }
     const Opener& opener = CurrentOpener();
-    const bool taken = opener ? opener(handed, show) : backend::Current().Open(handed, show);
+    backend::WidgetSet& ws = backend::Current();
+    const bool taken = opener           ? opener(handed, show)
+                       : isFile ? ws.OpenDocument(handed, show == SW_SHOWMAXIMIZED)
+                                : ws.OpenLink(handed);
     return Result(taken ? kDone : kNoAssociation);
 }
 

@@ -1,7 +1,10 @@
-// The few system calls of the original that the game uses: tick counter, sleeping, the text
-// background mode, and opening a document or a link with the desktop's default program.
+// The few names and system calls of the original platform that the game uses: the virtual keys,
+// the tick counter, sleeping, the text background mode, and opening a document or a link with
+// the desktop's default program. The windows of the game include it; the layer's back ends never
+// do (the platform's own headers may give the same names to other things).
 #pragma once
 
+#include "Controls.h"
 #include "Graphics.h"
 
 #include <cstdint>
@@ -12,6 +15,21 @@
 namespace vcl {
 
 using DWORD = std::uint32_t;
+
+// The virtual keys the game names, as the original platform numbers them.
+inline constexpr WORD VK_TAB = key::Tab;
+inline constexpr WORD VK_RETURN = key::Return;
+inline constexpr WORD VK_ESCAPE = key::Escape;
+inline constexpr WORD VK_SPACE = key::Space;
+inline constexpr WORD VK_PRIOR = key::PageUp;
+inline constexpr WORD VK_NEXT = key::PageDown;
+inline constexpr WORD VK_END = key::End;
+inline constexpr WORD VK_HOME = key::Home;
+inline constexpr WORD VK_UP = key::Up;
+inline constexpr WORD VK_DOWN = key::Down;
+inline constexpr WORD VK_NUMPAD0 = key::Keypad0;
+inline constexpr WORD VK_F1 = key::F1;
+inline constexpr WORD VK_F2 = key::F1 + 1;
 using HWND = void*;
 using HINSTANCE = void*;
 using LPSTR = char*;
@@ -19,9 +37,6 @@ using LPCSTR = const char*;
 
 // Milliseconds since an arbitrary start, wrapping after 49 days like the original counter.
 DWORD GetTickCount();
-// The same from the standard library's steady clock, for a back end whose system has no tick
-// counter of its own.
-DWORD SteadyTickCount();
 void Sleep(DWORD milliseconds);
 
 inline constexpr int TRANSPARENT = 1;

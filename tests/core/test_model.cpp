@@ -35,7 +35,7 @@ std::vector<std::pair<access::Role, std::string>> Children(TControl* window) {
 // The last time the screen reader's focus was sent somewhere, since the last Forget.
 access::Element LastFocus() {
     access::Element focus;
-    for (const null::Told& t : null::ToldScreenReader()) {
+    for (const null::ReaderEvent& t : null::ReaderEvents()) {
         if (t.event == access::Event::Focus) {
             focus = t.element;
         }
@@ -109,7 +109,7 @@ TEST_F(Model, EachCommandSendsTheScreenReadersFocusToWhatItChanged) {
     EXPECT_EQ(LastFocus(), list);
     int renamed = 0;
     bool cleared = false;
-    for (const null::Told& t : null::ToldScreenReader()) {
+    for (const null::ReaderEvent& t : null::ReaderEvents()) {
         renamed += t.event == access::Event::NameChanged ? 1 : 0;
         cleared = cleared || (t.event == access::Event::ChildrenCleared && t.element == list);
     }
@@ -145,9 +145,7 @@ TEST_F(Model, TheRowsAreTheListsChildrenAsSpokenWithTheirStates) {
     EXPECT_EQ(second.Height(), Form1->Scale().Length(Form1->ListBox1->ItemHeight));
     // Moved to with the keys, a row is selected and has the screen reader's focus.
     Form1->ListBox1->SetFocus();
-    Form1->ListBox1->DoEnter();
-    EXPECT_TRUE(Form1->ListBox1->NavigationKey(VK_HOME));
-    Application->ProcessMessages();
+    seam::PressKey(Form1, VK_HOME);
     EXPECT_TRUE(access::StatesOf(rows[0]).selected);
     EXPECT_TRUE(access::StatesOf(rows[0]).focused);
     EXPECT_EQ(access::FocusOf(*Form1), rows[0]);
@@ -179,7 +177,7 @@ TEST_F(Model, TheAboutWindowIsAModalDialogOfItsTextsLinkAndButtonWhileShown) {
               }));
     // Heard as a dialog when it opened; a window again once closed.
     bool opened = false;
-    for (const null::Told& t : null::ToldScreenReader()) {
+    for (const null::ReaderEvent& t : null::ReaderEvents()) {
         opened = opened || (t.event == access::Event::WindowOpened &&
                             t.element == access::Element{Form_a_propos});
     }

@@ -90,7 +90,7 @@ void Press(const std::string& name) {
         key = static_cast<WORD>(std::toupper(static_cast<unsigned char>(name[0])));
     }
     ASSERT_NE(key, 0) << "no such key: " << name;
-    Front()->KeyPressed(key, 0);
+    null::Key(Front()->Handle(), key, 0);
 }
 
 const std::map<std::string, access::Event> kEvents{{"focus", access::Event::Focus},
@@ -162,7 +162,7 @@ TEST(ScreenReader, AGamePlayedWithTheKeysIsHeardAndFoundAsTheTableSays) {
             ASSERT_TRUE(kEvents.contains(row.event)) << row.event;
             bool heard = false;
             std::string was;
-            const auto& events = null::ToldScreenReader();
+            const auto& events = null::ReaderEvents();
             for (std::size_t i = told; i < events.size() && !heard; ++i) {
                 if (events[i].event == kEvents.at(row.event)) {
                     was = row.object.Mismatch(SeenOf(events[i].element));
@@ -183,7 +183,7 @@ TEST(ScreenReader, AGamePlayedWithTheKeysIsHeardAndFoundAsTheTableSays) {
         }
     };
     press = [&] {
-        told = null::ToldScreenReader().size();
+        told = null::ReaderEvents().size();
         backend::Current().Post(check); // before the keys: a key may open a modal window
         pressing = true;
         for (const std::string& key : rows[next].keys) {

@@ -90,8 +90,21 @@ vcl::TWinControl* ControlWithHandle(const vcl::TForm* form, const void* handle) 
     return nullptr;
 }
 
+std::vector<int> MenuPath(const vcl::TMenuItem* item) {
+    std::vector<int> path;
+    for (; item != nullptr && item->Parent() != nullptr; item = item->Parent()) {
+        const vcl::TMenuItem* parent = item->Parent();
+        for (int i = 0; i < parent->Count(); ++i) {
+            if (parent->Items(i) == item) {
+                path.insert(path.begin(), i);
+            }
+        }
+    }
+    return path;
+}
+
 int WithApplication(int argc, char** argv, const std::function<int()>& body) {
-    vcl::TApplication application(argc, argv);
+    vcl::TApplication application(argc, argv, BackEnd());
     vcl::Application->Initialize();
     return body();
 }

@@ -4,8 +4,7 @@
 // that one test source serves both.
 #pragma once
 
-#include "Backend.h"
-#include "Forms.h"
+#include "Application.h"
 
 #include <cstdint>
 #include <functional>
@@ -181,8 +180,15 @@ private:
 // Whether the window is on screen and painted, waiting a little for it.
 bool Exposed(vcl::TForm* form);
 
-// Runs `body` with the application object made as the game makes it, and returns what it returns.
+// Runs `body` with the application object made as the game makes it, on the back end under test,
+// and returns what it returns.
 int WithApplication(int argc, char** argv, const std::function<int()>& body);
+// The back end under test: the one its seam fills.
+vcl::backend::WidgetSetMaker BackEnd();
+
+// Where a menu item stands in its window's menu: its position on the bar, then in each
+// drop-down down to it.
+std::vector<int> MenuPath(const vcl::TMenuItem* item);
 
 // For the back ends' seams: the windowed control of the form whose native object this is, or
 // null for a native object the form does not know of.

@@ -1,27 +1,36 @@
-// The back end that shows nothing (see NullBackend.h).
+// The back end that shows nothing (see NullBackend.h): a small window system in memory.
 #include "NullBackend.h"
 
-#include "Backend.h"
-#include "WinApi.h"
+#include "NullPaint.h"
 
-#include <chrono>
+#include <algorithm>
 #include <deque>
 #include <map>
-#include <thread>
+#include <stdexcept>
+#include <utility>
 
 namespace vcl::null {
 
 namespace {
 
+class NullWindow;
+class NullControl;
+
 struct State {
     std::map<String, std::string, std::less<>> resources;
     std::vector<ShownMessage> messages;
     std::vector<String> opened;
+    std::vector<ReaderEvent> events;
     String language;
+    std::function<void(const ShownMessage&)> whileShown;
     std::deque<std::function<void()>> posted;
-    std::vector<Told> told;
-    const void* focused = nullptr;
+    std::vector<NullWindow*> windows; // in the order they were made
+    std::vector<NullWindow*> modal;   // the modal windows shown, the newest last
+    std::vector<PaintWatch*> watches;
+    NullWindow* active = nullptr;
+    NullControl* focused = nullptr;
     int dpi = 96;
+    int boxes = 0; // message boxes up
 };
 
 State& The() {
@@ -29,129 +38,385 @@ State& The() {
     return state;
 }
 
-// Where a windowed control was told it stands.
-struct Placed {
-    TRect bounds{};
-};
-
-// What every windowed control does here: it keeps its place and whether it has the focus.
-template <class Base> class NullControl : public Base, public Placed {
+// What every windowed control does here: it keeps its place, its settings and whether it has
+// the focus, and lies in its window's pixels.
+class NullControl {
 public:
-    NullControl() = default;
-    ~NullControl() override {
-        if (The().focused == this) {
-            The().focused = nullptr;
-        }
-    }
+    NullControl(NullWindow& window, backend::ControlHost& host);
+    virtual ~NullControl();
     NullControl(const NullControl&) = delete;
     NullControl& operator=(const NullControl&) = delete;
     NullControl(NullControl&&) = delete;
     NullControl& operator=(NullControl&&) = delete;
 
-    void SetBounds(const TRect& r) override { bounds = r; }
-    void SetVisible(bool /*visible*/) override {}
-    void SetFont(const FontFace& /*font*/) override {}
-    void SetTabStop(bool /*tabStop*/) override {}
-    void SetFocus() override { The().focused = this; }
-    [[nodiscard]] bool Focused() const override { return The().focused == this; }
-    void Invalidate() override {}
-    void Update() override {}
-    [[nodiscard]] void* Handle() override { return this; }
+    [[nodiscard]] NullWindow& Window() const { return window_; }
+    void Focus();
+    // Paints its part of the window.
+    virtual void PaintOn(MemoryDevice& device, const TRect& part) = 0;
+    virtual void Mouse(MouseAction action, TMouseButton button, TShiftState shift, int x,
+                       int y) = 0;
+    virtual void Wheel(int /*delta*/) {}
+    virtual void Fill(ControlState& state) const = 0;
+    void Changed() const;
 
-protected:
-    [[nodiscard]] const TRect& Bounds() const { return bounds; }
-};
-
-class NullList : public NullControl<backend::ListBoxPeer> {
-public:
-    void SetItemHeight(int /*height*/) override {}
-    void SetColor(Rgb /*color*/) override {}
-    void RowAdded(int /*index*/) override { ++rows_; }
-    void RowsCleared() override {
-        rows_ = 0;
-        top_ = 0;
-        item_ = -1;
-    }
-    [[nodiscard]] int TopIndex() const override { return top_; }
-    void SetTopIndex(int index) override { top_ = std::clamp(index, 0, std::max(0, rows_ - 1)); }
-    [[nodiscard]] int ItemIndex() const override { return item_; }
-    void SetItemIndex(int index) override { item_ = index; }
-    [[nodiscard]] TRect RowArea() const override {
-        return {2, 2, std::max(2, Bounds().Width() - 2), std::max(2, Bounds().Height() - 2)};
-    }
+    TRect bounds{};
+    bool visible = false;
+    bool tabStop = false;
+    String accessibleName;
+    backend::ControlHost& host;
 
 private:
-    int rows_ = 0;
-    int top_ = 0;
-    int item_ = -1;
-};
-
-class NullButton : public NullControl<backend::ButtonPeer> {
-public:
-    void SetCaption(const String& /*caption*/) override {}
+    NullWindow& window_;
 };
 
 class NullWindow : public backend::WindowPeer {
 public:
-    void SetCaption(const String& /*caption*/) override {}
-    void SetClientSize(int width, int height) override { client = {width, height}; }
-    [[nodiscard]] int ScreenDpi() const override { return The().dpi; }
-    void SetFrame(TFormBorderStyle /*borderStyle*/, TBorderIcons /*borderIcons*/) override {}
-    void SetMenu(TMainMenu* /*menu*/) override {}
-    void SetIcon(const Bitmap& /*icon*/) override {}
-    void Show(bool /*centred*/, int /*left*/, int /*top*/) override { visible_ = true; }
-    void Hide() override { visible_ = false; }
-    [[nodiscard]] bool Visible() const override { return visible_; }
-    [[nodiscard]] bool Active() const override { return visible_; }
-    void BeginModal(bool /*centred*/, int /*left*/, int /*top*/) override { visible_ = true; }
-    void EndModal() override { visible_ = false; }
-    void Invalidate(const TRect& /*r*/) override {}
-    void Update() override {}
+    explicit NullWindow(backend::WindowHost& host) : host_(host), dpi_(The().dpi) {
+        The().windows.push_back(this);
+    }
+    ~NullWindow() override {
+        std::erase(The().windows, this);
+        std::erase(The().modal, this);
+        if (The().active == this) {
+            ActivateAnother();
+        }
+    }
+    NullWindow(const NullWindow&) = delete;
+    NullWindow& operator=(const NullWindow&) = delete;
+    NullWindow(NullWindow&&) = delete;
+    NullWindow& operator=(NullWindow&&) = delete;
+
+    void SetCaption(const String& caption) override { state_.caption = caption; }
+    void SetClientSize(int width, int height) override {
+        state_.client = {width, height};
+        image_.width = width;
+        image_.height = height;
+        image_.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                             0xFF000000U);
+        Invalidate({0, 0, width, height});
+    }
+    [[nodiscard]] int ScreenDpi() const override { return dpi_; }
+    void SetScaledByLayer(bool scaled) override { state_.scaledByLayer = scaled; }
+    void SetFrame(const backend::FrameStyle& frame) override { state_.frame = frame; }
+    void SetOwner(backend::WindowPeer* owner) override { state_.owner = owner; }
+    void SetMenu(const std::vector<backend::MenuEntry>& entries) override { menu_ = entries; }
+    void SetIcon(const Bitmap& icon) override { state_.hasIcon = !icon.Empty(); }
+    void Show(bool /*centred*/, int /*left*/, int /*top*/) override {
+        state_.visible = true;
+        The().active = this;
+        Invalidate({0, 0, state_.client.cx, state_.client.cy});
+    }
+    void Hide() override {
+        state_.visible = false;
+        if (The().active == this) {
+            ActivateAnother();
+        }
+    }
+    [[nodiscard]] bool Visible() const override { return state_.visible; }
+    [[nodiscard]] bool Active() const override { return The().active == this; }
+    void BeginModal(bool centred, int left, int top) override {
+        opener_ = The().active;
+        The().modal.push_back(this);
+        Show(centred, left, top);
+    }
+    void EndModal() override {
+        std::erase(The().modal, this);
+        Hide();
+        const auto& windows = The().windows;
+        if (std::find(windows.begin(), windows.end(), opener_) != windows.end() &&
+            opener_->Visible()) {
+            The().active = opener_;
+        }
+        opener_ = nullptr;
+    }
+    void Invalidate(const TRect& r) override {
+        const TRect part = r.Intersect({0, 0, state_.client.cx, state_.client.cy});
+        if (part.Empty()) {
+            return;
+        }
+        dirty_ = dirty_.Empty() ? part
+                                : TRect{std::min(dirty_.Left, part.Left),
+                                        std::min(dirty_.Top, part.Top),
+                                        std::max(dirty_.Right, part.Right),
+                                        std::max(dirty_.Bottom, part.Bottom)};
+    }
+    void Update() override {
+        if (state_.visible) {
+            PaintPending();
+        }
+    }
     void AccessibleEvent(access::Event event, const access::Element& element) override {
-        The().told.push_back({event, element});
+        The().events.push_back({event, element});
     }
     [[nodiscard]] void* Handle() override { return this; }
 
-    TSize client{};
+    // The active window goes: the one shown last of the others takes its place, as a window
+    // manager gives it.
+    void ActivateAnother() const {
+        The().active = nullptr;
+        for (NullWindow* w : The().windows) {
+            if (w != this && w->Visible()) {
+                The().active = w;
+            }
+        }
+    }
+
+    // What waits to be painted, painted now: the surface, then the windowed controls above it.
+    void PaintPending() {
+        const TRect part = std::exchange(dirty_, TRect{});
+        if (part.Empty()) {
+            return;
+        }
+        MemoryDevice device(image_, part, *widgetSet);
+        host_.Paint(device, part);
+        for (NullControl* c : controls) {
+            if (c->visible && !c->bounds.Intersect(part).Empty()) {
+                device.BeginPart(c->bounds);
+                c->PaintOn(device, part.Offset(-c->bounds.Left, -c->bounds.Top));
+                device.EndPart();
+            }
+        }
+        for (PaintWatch* w : std::vector<PaintWatch*>(The().watches)) {
+            w->Painted(this, part);
+        }
+    }
+    [[nodiscard]] bool Blocked() const {
+        const auto& modal = The().modal;
+        return The().boxes > 0 || (!modal.empty() && modal.back() != this);
+    }
+    [[nodiscard]] NullControl* ControlAt(int x, int y) const {
+        for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+            if ((*it)->visible && (*it)->bounds.Contains(x, y)) {
+                return *it;
+            }
+        }
+        return nullptr;
+    }
+    [[nodiscard]] WindowState StateNow() const {
+        WindowState s = state_;
+        s.active = Active();
+        s.blocked = Blocked();
+        s.dpi = dpi_;
+        return s;
+    }
+    [[nodiscard]] const Bitmap& Image() const { return image_; }
+    [[nodiscard]] backend::WindowHost& Host() const { return host_; }
+    [[nodiscard]] const std::vector<backend::MenuEntry>& Menu() const { return menu_; }
+    void SetDpi(int dpi) { dpi_ = dpi; }
+
+    std::vector<NullControl*> controls; // in the order they were made: the last one on top
+    backend::WidgetSet* widgetSet = nullptr;
 
 private:
-    bool visible_ = false;
+    backend::WindowHost& host_;
+    WindowState state_;
+    std::vector<backend::MenuEntry> menu_;
+    Bitmap image_;
+    TRect dirty_{};
+    NullWindow* opener_ = nullptr;
+    int dpi_;
 };
+
+NullControl::NullControl(NullWindow& window, backend::ControlHost& h) : host(h), window_(window) {
+    window_.controls.push_back(this);
+}
+
+NullControl::~NullControl() {
+    std::erase(window_.controls, this);
+    if (The().focused == this) {
+        The().focused = nullptr;
+    }
+    window_.Invalidate(bounds);
+}
+
+void NullControl::Focus() {
+    NullControl* former = std::exchange(The().focused, this);
+    if (former == this) {
+        return;
+    }
+    if (former != nullptr) {
+        former->host.FocusChanged(false);
+    }
+    host.FocusChanged(true);
+}
+
+void NullControl::Changed() const {
+    window_.Invalidate(bounds);
+}
+
+// The peer methods every windowed control has, over the control's state.
+template <class Base> class Peer : public Base, public NullControl {
+public:
+    Peer(NullWindow& window, backend::ControlHost& host) : NullControl(window, host) {}
+
+    void SetBounds(const TRect& r) override {
+        Changed();
+        bounds = r;
+        Changed();
+    }
+    void SetVisible(bool v) override {
+        visible = v;
+        Changed();
+    }
+    void SetFont(const FontFace& f) override {
+        font = f;
+        Changed();
+    }
+    void SetTabStop(bool t) override { tabStop = t; }
+    void SetFocus() override { Focus(); }
+    [[nodiscard]] bool Focused() const override {
+        return The().focused == static_cast<const NullControl*>(this);
+    }
+    void SetAccessibleName(const String& name) override { accessibleName = name; }
+    void Invalidate() override { Changed(); }
+    void Update() override { Window().Update(); }
+    [[nodiscard]] void* Handle() override { return static_cast<NullControl*>(this); }
+
+protected:
+    FontFace font;
+};
+
+constexpr int kFrame = 2;
+
+class NullList : public Peer<backend::ListBoxPeer> {
+public:
+    NullList(NullWindow& window, backend::ListHost& host) : Peer(window, host), list_(host) {}
+
+    void SetScrollBar(int rows, int visible, int first) override {
+        rows_ = rows;
+        visible_ = visible;
+        first_ = first;
+    }
+    void SetColor(Rgb color) override {
+        color_ = color;
+        Changed();
+    }
+    void InvalidateRows(const TRect& r) override {
+        const TRect area = RowArea();
+        Window().Invalidate(
+            r.Offset(bounds.Left + area.Left, bounds.Top + area.Top).Intersect(bounds));
+    }
+    [[nodiscard]] TRect RowArea() const override {
+        return {kFrame, kFrame, std::max(kFrame, bounds.Width() - kFrame),
+                std::max(kFrame, bounds.Height() - kFrame)};
+    }
+
+    void PaintOn(MemoryDevice& device, const TRect& part) override {
+        // The frame in the list's colour, then the rows inside it.
+        device.FillRect({0, 0, bounds.Width(), bounds.Height()}, color_);
+        const TRect area = RowArea();
+        device.BeginPart(area);
+        list_.PaintRows(device, part.Offset(-area.Left, -area.Top));
+        device.EndPart();
+    }
+    void Mouse(MouseAction action, TMouseButton button, TShiftState shift, int x,
+               int y) override {
+        const TRect area = RowArea();
+        if (area.Contains(x, y) || action == MouseAction::Up) {
+            list_.RowsMouse(action, button, shift, x - area.Left, y - area.Top);
+        }
+    }
+    void Wheel(int delta) override { list_.Wheel(delta); }
+    void Scroll(int first) { list_.Scrolled(first); }
+    void Fill(ControlState& s) const override {
+        s.rowArea = RowArea();
+        s.rows = rows_;
+        s.visibleRows = visible_;
+        s.first = first_;
+    }
+
+private:
+    backend::ListHost& list_;
+    Rgb color_{255, 255, 255};
+    int rows_ = 0;
+    int visible_ = 0;
+    int first_ = 0;
+};
+
+class NullButton : public Peer<backend::ButtonPeer> {
+public:
+    NullButton(NullWindow& window, backend::ButtonHost& host) : Peer(window, host), button_(host) {}
+
+    void SetCaption(const String& caption) override {
+        caption_ = caption;
+        Changed();
+    }
+    void PaintOn(MemoryDevice& device, const TRect& /*part*/) override {
+        device.FillRect({0, 0, bounds.Width(), bounds.Height()}, {212, 208, 200});
+        device.TextRect({4, 4, bounds.Width(), bounds.Height()}, caption_, font, {0, 0, 0},
+                        tfShowAccel);
+    }
+    void Mouse(MouseAction action, TMouseButton button, TShiftState /*shift*/, int x,
+               int y) override {
+        // Pressed with the left button, clicked when released on it.
+        if (button != mbLeft) {
+            return;
+        }
+        if (action != MouseAction::Up) {
+            pressed_ = true;
+            Focus();
+        } else if (std::exchange(pressed_, false) && x >= 0 && y >= 0 && x < bounds.Width() &&
+                   y < bounds.Height()) {
+            button_.Clicked();
+        }
+    }
+    void Fill(ControlState& s) const override { s.caption = caption_; }
+
+private:
+    backend::ButtonHost& button_;
+    String caption_;
+    bool pressed_ = false;
+};
+
+NullWindow* WindowOf(void* window) {
+    for (NullWindow* w : The().windows) {
+        if (static_cast<void*>(w) == window) {
+            return w;
+        }
+    }
+    return nullptr;
+}
 
 class NullWidgetSet : public backend::WidgetSet {
 public:
     explicit NullWidgetSet(String executable) : executable_(std::move(executable)) {}
 
-    std::unique_ptr<backend::WindowPeer> CreateWindowPeer(TForm& /*form*/) override {
-        return std::make_unique<NullWindow>();
+    std::unique_ptr<backend::WindowPeer> CreateWindowPeer(backend::WindowHost& host) override {
+        auto window = std::make_unique<NullWindow>(host);
+        window->widgetSet = this;
+        return window;
     }
-    std::unique_ptr<backend::ListBoxPeer> CreateListBox(TListBox& /*list*/,
-                                                        backend::WindowPeer& /*p*/) override {
-        return std::make_unique<NullList>();
+    std::unique_ptr<backend::ListBoxPeer> CreateListBox(backend::ListHost& host,
+                                                        backend::WindowPeer& parent) override {
+        return std::make_unique<NullList>(static_cast<NullWindow&>(parent), host);
     }
-    std::unique_ptr<backend::ButtonPeer> CreateButton(TButton& /*button*/,
-                                                      backend::WindowPeer& /*p*/) override {
-        return std::make_unique<NullButton>();
+    std::unique_ptr<backend::ButtonPeer> CreateButton(backend::ButtonHost& host,
+                                                      backend::WindowPeer& parent) override {
+        return std::make_unique<NullButton>(static_cast<NullWindow&>(parent), host);
     }
     void SetLanguage(const String& locale) override { The().language = locale; }
+    bool HasFontFace(const String& /*name*/) override { return true; }
 
     void Run() override {
         quit_ = false;
         while (!quit_ && !The().posted.empty()) {
             RunOne();
         }
+        PaintAll();
     }
     void Quit() override { quit_ = true; }
     void ProcessMessages() override {
-        // What was posted until now; what those calls post waits for the next turn.
+        // What was posted until now; what those calls post waits for the next turn. Then the
+        // windows paint what waits, as a loop does when it is idle.
         for (auto n = The().posted.size(); n > 0 && !The().posted.empty(); --n) {
             RunOne();
         }
+        PaintAll();
     }
     void RunModal(const std::function<bool()>& ended) override {
         while (!ended()) {
             if (The().posted.empty()) {
-                throw Exception("a modal loop waits for input that nothing will give");
+                throw std::runtime_error("a modal loop waits for input that nothing will give");
             }
             RunOne();
         }
@@ -161,13 +426,19 @@ public:
 
     void ShowMessageBox(const String& title, const String& text, bool error) override {
         The().messages.push_back({title, text, error});
+        if (The().whileShown) {
+            ++The().boxes;
+            const ShownMessage shown = The().messages.back();
+            The().whileShown(shown);
+            --The().boxes;
+        }
     }
     std::optional<std::string> Resource(const String& name) override {
         const auto it = The().resources.find(name);
         return it == The().resources.end() ? std::nullopt : std::optional(it->second);
     }
     bool DecodePicture(const std::string& bytes, Bitmap& out) override {
-        if (DecodeBitmapFile(bytes, out)) {
+        if (WidgetSet::DecodePicture(bytes, out)) {
             return true;
         }
         // A PNG file: its size from its header, its pixels grey, since nothing is shown.
@@ -188,11 +459,6 @@ public:
                           0xFFC0C0C0U);
         return !out.Empty();
     }
-    String VersionValue(const String& key) override {
-        // A version block carried as "Key=Value" lines, as the Linux program carries it.
-        const auto text = Resource("VERSIONINFO");
-        return text ? KeyValue(*text, key) : String();
-    }
     String ExecutablePath() override { return executable_; }
 
     TSize TextExtent(const FontFace& font, const String& text) override {
@@ -206,33 +472,32 @@ public:
         }
         return {width, line.cy * std::max(1, (line.cx + width - 1) / width)};
     }
-    Rgb SystemColor(SystemColorIndex index) override {
-        switch (index) {
-        case COLOR_WINDOW:
-        case COLOR_BTNHIGHLIGHT:
+    Rgb SystemColor(SysColor color) override {
+        switch (color) {
+        case SysColor::Window:
+        case SysColor::ButtonHighlight:
+        case SysColor::HighlightText:
             return {255, 255, 255};
-        case COLOR_WINDOWTEXT:
-        case COLOR_BTNTEXT:
-        case COLOR_3DDKSHADOW:
+        case SysColor::WindowText:
+        case SysColor::ButtonText:
+        case SysColor::DarkShadow:
             return {0, 0, 0};
-        case COLOR_HIGHLIGHT:
+        case SysColor::Highlight:
             return {0, 0, 128};
-        case COLOR_HIGHLIGHTTEXT:
-            return {255, 255, 255};
-        case COLOR_BTNSHADOW:
-        case COLOR_GRAYTEXT:
+        case SysColor::ButtonShadow:
+        case SysColor::GrayText:
             return {128, 128, 128};
         default:
             return {212, 208, 200};
         }
     }
 
-    std::uint32_t TickCount() override { return SteadyTickCount(); }
-    void Sleep(std::uint32_t milliseconds) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    bool OpenDocument(const String& path, bool /*maximised*/) override {
+        The().opened.push_back(path);
+        return true;
     }
-    bool Open(const String& target, int /*show*/) override {
-        The().opened.push_back(target);
+    bool OpenLink(const String& link) override {
+        The().opened.push_back(link);
         return true;
     }
 
@@ -240,17 +505,41 @@ private:
     static void RunOne() {
         const std::function<void()> call = std::move(The().posted.front());
         The().posted.pop_front();
-        SafeCall(call);
+        call();
+    }
+    static void PaintAll() {
+        for (NullWindow* w : std::vector<NullWindow*>(The().windows)) {
+            w->Update();
+        }
     }
 
     String executable_;
     bool quit_ = false;
 };
 
+NullControl* ControlOf(void* control) {
+    for (NullWindow* w : The().windows) {
+        for (NullControl* c : w->controls) {
+            if (c == control) {
+                return c;
+            }
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
+
+std::unique_ptr<backend::WidgetSet> MakeWidgetSet(int& argc, char** argv) {
+    return std::make_unique<NullWidgetSet>(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+}
 
 void AddResource(const String& name, std::string bytes) {
     The().resources[name] = std::move(bytes);
+}
+
+void SetScreenDpi(int dpi) {
+    The().dpi = dpi;
 }
 
 const std::vector<ShownMessage>& Messages() {
@@ -261,49 +550,165 @@ const std::vector<String>& Opened() {
     return The().opened;
 }
 
-const String& Language() {
-    return The().language;
+const std::vector<ReaderEvent>& ReaderEvents() {
+    return The().events;
 }
 
-const std::vector<Told>& ToldScreenReader() {
-    return The().told;
+const String& Language() {
+    return The().language;
 }
 
 void Forget() {
     The().messages.clear();
     The().opened.clear();
-    The().told.clear();
+    The().events.clear();
 }
 
-TSize ClientSize(const TForm& form) {
-    const auto* window = dynamic_cast<const NullWindow*>(&form.WindowPeer());
-    return window != nullptr ? window->client : TSize{};
-}
-
-TRect PeerBounds(const TWinControl& control) {
-    const auto* placed = dynamic_cast<const Placed*>(control.Peer());
-    return placed != nullptr ? placed->bounds : TRect{};
-}
-
-TRect PeerRowArea(const TListBox& list) {
-    const auto* peer = dynamic_cast<const backend::ListBoxPeer*>(list.Peer());
-    return peer != nullptr ? peer->RowArea() : TRect{};
-}
-
-void SetScreenDpi(int dpi) {
-    The().dpi = dpi;
+void WhileMessageShown(std::function<void(const ShownMessage&)> during) {
+    The().whileShown = std::move(during);
 }
 
 int Waiting() {
     return static_cast<int>(The().posted.size());
 }
 
-} // namespace vcl::null
-
-namespace vcl::backend {
-
-std::unique_ptr<WidgetSet> MakeWidgetSet(int& argc, char** argv) {
-    return std::make_unique<null::NullWidgetSet>(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+Bitmap Shown(void* window, bool now) {
+    NullWindow* w = WindowOf(window);
+    if (w == nullptr) {
+        return {};
+    }
+    if (!now) {
+        w->PaintPending();
+    }
+    return w->Image();
 }
 
-} // namespace vcl::backend
+void Mouse(void* window, MouseAction action, TMouseButton button, TShiftState shift, int x,
+           int y) {
+    NullWindow* w = WindowOf(window);
+    if (w == nullptr || !w->Visible() || w->Blocked()) {
+        return;
+    }
+    // A press goes to what is under it, its release to where the press went (if it is still
+    // there).
+    static void* pressed = nullptr;
+    NullControl* c =
+        action == MouseAction::Up ? ControlOf(std::exchange(pressed, nullptr)) : w->ControlAt(x, y);
+    if (action != MouseAction::Up) {
+        pressed = c;
+    }
+    if (c != nullptr && &c->Window() == w) {
+        c->Mouse(action, button, shift, x - c->bounds.Left, y - c->bounds.Top);
+        return;
+    }
+    w->Host().Mouse(action, button, shift, x, y);
+}
+
+void Wheel(void* window, int x, int y, int delta) {
+    NullWindow* w = WindowOf(window);
+    if (w == nullptr || w->Blocked()) {
+        return;
+    }
+    if (NullControl* c = w->ControlAt(x, y); c != nullptr) {
+        c->Wheel(delta);
+    }
+}
+
+void Key(void* window, KeyCode key, TShiftState shift) {
+    NullWindow* w = WindowOf(window);
+    if (w != nullptr && w->Visible() && !w->Blocked()) {
+        w->Host().KeyDown(key, shift);
+    }
+}
+
+void CloseBox(void* window) {
+    if (NullWindow* w = WindowOf(window); w != nullptr && !w->Blocked()) {
+        w->Host().CloseRequested();
+    }
+}
+
+void MoveToScreen(void* window, int dpi) {
+    if (NullWindow* w = WindowOf(window); w != nullptr) {
+        w->SetDpi(dpi);
+        w->Host().ScreenScaleChanged();
+    }
+}
+
+void Scroll(void* list, int first) {
+    if (auto* l = dynamic_cast<NullList*>(ControlOf(list)); l != nullptr) {
+        l->Scroll(first);
+    }
+}
+
+WindowState WindowStateOf(void* window) {
+    const NullWindow* w = WindowOf(window);
+    return w != nullptr ? w->StateNow() : WindowState{};
+}
+
+const std::vector<backend::MenuEntry>& MenuOf(void* window) {
+    static const std::vector<backend::MenuEntry> none;
+    const NullWindow* w = WindowOf(window);
+    return w != nullptr ? w->Menu() : none;
+}
+
+void ChooseMenu(void* window, int command) {
+    if (NullWindow* w = WindowOf(window); w != nullptr && !w->Blocked()) {
+        w->Host().MenuChosen(command);
+    }
+}
+
+String HintAt(void* window, int x, int y) {
+    const NullWindow* w = WindowOf(window);
+    TRect area;
+    return w != nullptr ? w->Host().HintAt(x, y, area) : String();
+}
+
+TCursor CursorAt(void* window, int x, int y) {
+    const NullWindow* w = WindowOf(window);
+    return w != nullptr ? w->Host().CursorAt(x, y) : crDefault;
+}
+
+ControlState ControlStateOf(void* control) {
+    ControlState s;
+    const NullControl* c = ControlOf(control);
+    if (c == nullptr) {
+        return s;
+    }
+    s.bounds = c->bounds;
+    s.visible = c->visible;
+    s.tabStop = c->tabStop;
+    s.focused = The().focused == c;
+    s.accessibleName = c->accessibleName;
+    c->Fill(s);
+    return s;
+}
+
+std::vector<void*> ControlsOf(void* window) {
+    std::vector<void*> controls;
+    if (const NullWindow* w = WindowOf(window); w != nullptr) {
+        for (NullControl* c : w->controls) {
+            controls.push_back(c);
+        }
+    }
+    return controls;
+}
+
+PaintWatch::PaintWatch(void* window, const TRect& area, std::function<void()> onEach)
+    : window_(window), area_(area), onEach_(std::move(onEach)) {
+    The().watches.push_back(this);
+}
+
+PaintWatch::~PaintWatch() {
+    std::erase(The().watches, this);
+}
+
+void PaintWatch::Painted(void* window, const TRect& part) {
+    if (window == window_ && !part.Intersect(area_).Empty()) {
+        ++count_;
+        if (onEach_) {
+            onEach_();
+        }
+    }
+}
+
+} // namespace vcl::null
