@@ -167,7 +167,7 @@ States StatesOf(const Element& e) {
     s.offscreen = s.invisible;
     if (const auto* windowed = dynamic_cast<const TWinControl*>(&c); windowed != nullptr) {
         s.focusable = windowed->TabStop;
-        s.focused = windowed->Focused();
+        s.focused = active && windowed->Focused();
         return s;
     }
     if (Acts(c)) {

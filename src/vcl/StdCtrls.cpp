@@ -111,7 +111,6 @@ std::unique_ptr<backend::ControlPeer> TListBox::CreatePeer(backend::WindowPeer& 
 }
 
 void TListBox::PeerCreated() {
-    List()->SetColor(ColorToRgb(Color));
     TWinControl::PeerCreated();
     UpdateScrollBar();
 }
@@ -124,13 +123,6 @@ void TListBox::ScaleChanged() {
 void TListBox::BoundsChanged(const TRect& former) {
     TWinControl::BoundsChanged(former);
     UpdateScrollBar();
-}
-
-void TListBox::ColorChanged() {
-    if (List() != nullptr) {
-        List()->SetColor(ColorToRgb(Color));
-    }
-    Invalidate();
 }
 
 void TListBox::Invalidate() {

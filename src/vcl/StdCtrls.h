@@ -133,7 +133,6 @@ protected:
     std::unique_ptr<backend::ControlPeer> CreatePeer(backend::WindowPeer& window) override;
     void PeerCreated() override;
     void ScaleChanged() override;
-    void ColorChanged() override;
     void BoundsChanged(const TRect& former) override;
 
 private:

@@ -277,7 +277,9 @@ public:
     virtual void SetVisible(bool visible) = 0;
     virtual void SetFont(const FontFace& font) = 0;
     virtual void SetTabStop(bool tabStop) = 0;
+    // Gives it the keys of its window (at once, or when the window is next active).
     virtual void SetFocus() = 0;
+    // Whether its window gives it the keys, when that window is active.
     [[nodiscard]] virtual bool Focused() const = 0;
     // What a screen reader calls it, for the platform's own object of the control.
     virtual void SetAccessibleName(const String& name) = 0;
@@ -289,14 +291,13 @@ public:
     [[nodiscard]] virtual void* Handle() = 0;
 };
 
-// The list box: a sunken frame around the rows' area, with a vertical scroll bar.
+// The list box: a sunken frame around the rows' area, with a vertical scroll bar. The core paints
+// the whole of the rows' area.
 class ListBoxPeer : public ControlPeer {
 public:
     // The scroll bar: `rows` rows of which `visible` fit, `first` shown at the top; no bar while
     // they all fit.
     virtual void SetScrollBar(int rows, int visible, int first) = 0;
-    // The colour of the rows' area where no row is painted.
-    virtual void SetColor(Rgb color) = 0;
     // A part of the rows' area to paint again, in its pixels.
     virtual void InvalidateRows(const TRect& r) = 0;
     // Where the rows are painted in the control (inside its frame, beside its scroll bar).

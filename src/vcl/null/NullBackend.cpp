@@ -287,10 +287,6 @@ public:
         visible_ = visible;
         first_ = first;
     }
-    void SetColor(Rgb color) override {
-        color_ = color;
-        Changed();
-    }
     void InvalidateRows(const TRect& r) override {
         const TRect area = RowArea();
         Window().Invalidate(
@@ -302,8 +298,8 @@ public:
     }
 
     void PaintOn(MemoryDevice& device, const TRect& part) override {
-        // The frame in the list's colour, then the rows inside it.
-        device.FillRect({0, 0, bounds.Width(), bounds.Height()}, color_);
+        // The frame, then the rows inside it.
+        device.FillRect({0, 0, bounds.Width(), bounds.Height()}, {128, 128, 128});
         const TRect area = RowArea();
         device.BeginPart(area);
         list_.PaintRows(device, part.Offset(-area.Left, -area.Top));
@@ -327,7 +323,6 @@ public:
 
 private:
     backend::ListHost& list_;
-    Rgb color_{255, 255, 255};
     int rows_ = 0;
     int visible_ = 0;
     int first_ = 0;

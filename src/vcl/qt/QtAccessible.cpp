@@ -1,6 +1,7 @@
-// The layer's accessibility model (Accessibility.h) handed to Qt's, which AT-SPI serves on Linux:
-// the windows, the windowless controls and the history's rows as Qt's accessible interfaces, and
-// the model's events as Qt's. Every role, name, state, place and child comes from the model.
+// The layer's accessibility model, as each window's reader host answers it, handed to Qt's, which
+// AT-SPI serves on Linux: the windows, the windowless controls and the history's rows as Qt's
+// accessible interfaces, and the model's events as Qt's. Every role, name, state, place and child
+// comes from the model.
 //
 // Windowless controls have no widget: the surface they are painted on stands for them with
 // children of its own, one interface for each control the model exposes, made when first asked
@@ -75,6 +76,17 @@ void Send(QAccessibleInterface* iface, QAccessible::Event type) {
     }
 }
 
+// The reader host of the window a widget lies in, or null once it has no form's window.
+backend::ReaderHost* ReaderOf(const QWidget* widget) {
+    auto* window = widget != nullptr ? dynamic_cast<FormWindow*>(widget->window()) : nullptr;
+    return window != nullptr ? &window->Host().Reader() : nullptr;
+}
+
+Surface* SurfaceOf(const QWidget* widget) {
+    auto* window = widget != nullptr ? dynamic_cast<FormWindow*>(widget->window()) : nullptr;
+    return window != nullptr ? window->surface : nullptr;
+}
+
 // A windowless control or a row: an element of the model with no widget of its own, placed
 // through the widget it is painted on.
 class ElementAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -90,8 +102,8 @@ public:
     [[nodiscard]] const access::Element& Element() const { return element_; }
 
     [[nodiscard]] bool isValid() const override {
-        const TForm* form = Form();
-        return form != nullptr && access::Valid(*form, element_);
+        const backend::ReaderHost* reader = Reader();
+        return reader != nullptr && reader->Valid(element_);
     }
     [[nodiscard]] QObject* object() const override { return nullptr; }
     [[nodiscard]] QWindow* window() const override {
@@ -110,43 +122,47 @@ public:
         return -1;
     }
     [[nodiscard]] QString text(QAccessible::Text t) const override {
-        if (!isValid()) {
+        const backend::ReaderHost* reader = Reader();
+        if (reader == nullptr || !reader->Valid(element_)) {
             return {};
         }
         switch (t) {
         case QAccessible::Name:
-            return ToQString(access::NameOf(element_));
+            return ToQString(reader->NameOf(element_));
         case QAccessible::Description:
-            return ToQString(access::DescriptionOf(element_));
+            return ToQString(reader->DescriptionOf(element_));
         default:
             return {};
         }
     }
     void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
     [[nodiscard]] QRect rect() const override {
-        const TForm* form = Form();
-        if (form == nullptr || !access::Valid(*form, element_)) {
+        const backend::ReaderHost* reader = Reader();
+        if (reader == nullptr || !reader->Valid(element_)) {
             return {};
         }
         // The model places it in its window's client area, the surface.
-        const TRect b = access::BoundsOf(element_);
-        const QWidget* surface = static_cast<FormWindow*>(form->WindowPeer().Handle())->surface;
+        const TRect b = reader->BoundsOf(element_);
+        const QWidget* surface = SurfaceOf(painted_);
         return {surface->mapToGlobal(QPoint(b.Left, b.Top)), QSize(b.Width(), b.Height())};
     }
     [[nodiscard]] QAccessible::Role role() const override {
-        return isValid() ? ToQtRole(access::RoleOf(element_)) : QAccessible::NoRole;
+        const backend::ReaderHost* reader = Reader();
+        return reader != nullptr ? ToQtRole(reader->RoleOf(element_)) : QAccessible::NoRole;
     }
     [[nodiscard]] QAccessible::State state() const override {
-        if (!isValid()) {
+        const backend::ReaderHost* reader = Reader();
+        if (reader == nullptr || !reader->Valid(element_)) {
             QAccessible::State s;
             s.invalid = true;
             return s;
         }
-        return ToQtState(access::StatesOf(element_));
+        return ToQtState(reader->StatesOf(element_));
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ActionInterface && isValid() &&
-            access::DefaultActionOf(element_) == access::Action::Press) {
+        const backend::ReaderHost* reader = Reader();
+        if (type == QAccessible::ActionInterface && reader != nullptr &&
+            reader->DefaultActionOf(element_) == access::Action::Press) {
             return static_cast<QAccessibleActionInterface*>(this);
         }
         return nullptr;
@@ -154,8 +170,8 @@ public:
 
     [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override {
-        if (name == pressAction() && isValid()) {
-            access::DoDefaultAction(element_);
+        if (backend::ReaderHost* reader = Reader(); reader != nullptr && name == pressAction()) {
+            reader->DoDefaultAction(element_);
         }
     }
     [[nodiscard]] QStringList keyBindingsForAction(const QString& /*name*/) const override {
@@ -163,27 +179,21 @@ public:
     }
 
 private:
-    [[nodiscard]] TForm* Form() const {
-        if (painted_ == nullptr) {
-            return nullptr;
-        }
-        auto* window = dynamic_cast<FormWindow*>(painted_->window());
-        return window != nullptr ? &window->Form() : nullptr;
-    }
+    [[nodiscard]] backend::ReaderHost* Reader() const { return ReaderOf(painted_); }
 
     QPointer<QWidget> painted_;
     access::Element element_;
 };
 
 // The interfaces made for a widget's elements, by element; they go with the widget's.
-class Made {
+class InterfaceCache {
 public:
-    Made() = default;
-    ~Made() { Clear(false); }
-    Made(const Made&) = delete;
-    Made& operator=(const Made&) = delete;
-    Made(Made&&) = delete;
-    Made& operator=(Made&&) = delete;
+    InterfaceCache() = default;
+    ~InterfaceCache() { Clear(false); }
+    InterfaceCache(const InterfaceCache&) = delete;
+    InterfaceCache& operator=(const InterfaceCache&) = delete;
+    InterfaceCache(InterfaceCache&&) = delete;
+    InterfaceCache& operator=(InterfaceCache&&) = delete;
 
     QAccessibleInterface* For(QWidget* painted, const access::Element& e) {
         if (auto it = ids_.find(Key(e)); it != ids_.end()) {
@@ -204,12 +214,12 @@ public:
             ids_.erase(it);
         }
     }
-    // The interfaces of elements that no longer are go; with `tell`, the screen reader hears so.
-    void DropGone(const TForm& form) {
+    // The interfaces of elements that no longer are go.
+    void DropGone(const backend::ReaderHost& reader) {
         for (auto it = ids_.begin(); it != ids_.end();) {
             const auto* iface =
                 static_cast<ElementAccessible*>(QAccessible::accessibleInterface(it->second));
-            if (iface == nullptr || !access::Valid(form, iface->Element())) {
+            if (iface == nullptr || !reader.Valid(iface->Element())) {
                 QAccessible::deleteAccessibleInterface(it->second);
                 it = ids_.erase(it);
             } else {
@@ -217,6 +227,7 @@ public:
             }
         }
     }
+    // Every interface goes; with `tell`, the screen reader hears so first.
     void Clear(bool tell) {
         for (const auto& [key, id] : ids_) {
             if (tell) {
@@ -249,34 +260,36 @@ public:
         Interfaces* made = Find(surface);
         return made != nullptr ? *made : *new Interfaces(surface);
     }
-    Made controls;
-    Made rows;
+    InterfaceCache controls;
+    InterfaceCache rows;
 
 private:
     static QString Name() { return QStringLiteral("screen reader's interfaces"); }
 };
 
-Surface* SurfaceOf(const TForm& form) {
-    return static_cast<FormWindow*>(form.WindowPeer().Handle())->surface;
+// The widget of an element that has one of its own (a windowed control), else null.
+QWidget* WidgetOf(const backend::ReaderHost& reader, const access::Element& e) {
+    backend::ControlPeer* peer = reader.PeerOf(e);
+    return peer != nullptr ? static_cast<QWidget*>(peer->Handle()) : nullptr;
 }
 
-// The interface of an element: a windowed control's is its widget's, the others are made here.
-QAccessibleInterface* InterfaceOf(const access::Element& e, bool renew = false) {
-    TForm* form = e.Form();
-    if (form == nullptr || !access::Valid(*form, e)) {
+// The interface of an element of a window: the window's own, a windowed control's widget's, or
+// one made here for the others.
+QAccessibleInterface* InterfaceOf(Surface* surface, const access::Element& e, bool renew = false) {
+    const backend::ReaderHost& reader = surface->Host().Reader();
+    if (!reader.Valid(e)) {
         return nullptr;
     }
-    if (e.control == form) {
-        return QAccessible::queryAccessibleInterface(static_cast<QWidget*>(form->Handle()));
+    if (e == reader.Root()) {
+        return QAccessible::queryAccessibleInterface(surface->window());
     }
-    Surface* surface = SurfaceOf(*form);
     Interfaces& made = Interfaces::Of(surface);
     if (e.IsRow()) {
-        auto* list = static_cast<QWidget*>(static_cast<TWinControl*>(e.control)->Handle());
+        QWidget* list = WidgetOf(reader, access::Element{e.control});
         return renew ? made.rows.Renew(list, e) : made.rows.For(list, e);
     }
-    if (auto* windowed = dynamic_cast<TWinControl*>(e.control); windowed != nullptr) {
-        return QAccessible::queryAccessibleInterface(static_cast<QWidget*>(windowed->Handle()));
+    if (QWidget* widget = WidgetOf(reader, e); widget != nullptr) {
+        return QAccessible::queryAccessibleInterface(widget);
     }
     return renew ? made.controls.Renew(surface, e) : made.controls.For(surface, e);
 }
@@ -288,36 +301,38 @@ public:
     explicit SurfaceAccessible(Surface* surface)
         : QAccessibleWidget(surface, QAccessible::Client) {}
 
-    [[nodiscard]] TForm& Form() const { return static_cast<Surface*>(widget())->Form(); }
+    [[nodiscard]] Surface* Client() const { return static_cast<Surface*>(widget()); }
 
     [[nodiscard]] int childCount() const override { return static_cast<int>(Children().size()); }
     [[nodiscard]] QAccessibleInterface* child(int index) const override {
         const auto children = Children();
         return index >= 0 && index < static_cast<int>(children.size())
-                   ? InterfaceOf(children[static_cast<std::size_t>(index)])
+                   ? InterfaceOf(Client(), children[static_cast<std::size_t>(index)])
                    : nullptr;
     }
     [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {
         const auto children = Children();
         for (std::size_t i = 0; i < children.size(); ++i) {
-            if (InterfaceOf(children[i]) == child) {
+            if (InterfaceOf(Client(), children[i]) == child) {
                 return static_cast<int>(i);
             }
         }
         return -1;
     }
     [[nodiscard]] QAccessibleInterface* childAt(int x, int y) const override {
+        const backend::ReaderHost& reader = Client()->Host().Reader();
         const QPoint p = widget()->mapFromGlobal(QPoint(x, y));
-        return InterfaceOf(access::ChildAt(access::Element{&Form()}, p.x(), p.y()));
+        return InterfaceOf(Client(), reader.ChildAt(reader.Root(), p.x(), p.y()));
     }
 
 private:
     [[nodiscard]] std::vector<access::Element> Children() const {
+        const backend::ReaderHost& reader = Client()->Host().Reader();
         // Controls that have gone take their interfaces with them.
-        if (Interfaces* made = Interfaces::Find(static_cast<Surface*>(widget()))) {
-            made->controls.DropGone(Form());
+        if (Interfaces* made = Interfaces::Find(Client())) {
+            made->controls.DropGone(reader);
         }
-        return access::ChildrenOf(access::Element{&Form()});
+        return reader.ChildrenOf(reader.Root());
     }
 };
 
@@ -327,36 +342,60 @@ class ListAccessible : public QAccessibleWidget {
 public:
     explicit ListAccessible(ListBoxWidget* list) : QAccessibleWidget(list, QAccessible::List) {}
 
-    [[nodiscard]] access::Element Element() const {
-        return access::Element{&static_cast<ListBoxWidget*>(widget())->List()};
-    }
     [[nodiscard]] QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            return ToQString(access::NameOf(Element()));
+            const backend::ReaderHost* reader = ReaderOf(widget());
+            return reader != nullptr ? ToQString(reader->NameOf(Self())) : QString();
         }
         return QAccessibleWidget::text(t);
     }
     [[nodiscard]] int childCount() const override {
-        return static_cast<int>(access::ChildrenOf(Element()).size());
+        const backend::ReaderHost* reader = ReaderOf(widget());
+        return reader != nullptr ? static_cast<int>(reader->ChildrenOf(Self()).size()) : 0;
     }
     [[nodiscard]] QAccessibleInterface* child(int index) const override {
-        return index >= 0 && index < childCount() ? InterfaceOf({Element().control, index})
-                                                  : nullptr;
+        return index >= 0 && index < childCount()
+                   ? InterfaceOf(SurfaceOf(widget()), {Self().control, index})
+                   : nullptr;
     }
     [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {
         const auto* row = dynamic_cast<const ElementAccessible*>(child);
-        return row != nullptr && row->Element().control == Element().control && row->isValid()
+        return row != nullptr && row->Element().control == Self().control && row->isValid()
                    ? row->Element().row
                    : -1;
     }
     [[nodiscard]] QAccessibleInterface* childAt(int x, int y) const override {
-        const TForm* form = Element().control->ParentForm();
-        const QPoint p = SurfaceOf(*form)->mapFromGlobal(QPoint(x, y));
-        return InterfaceOf(access::ChildAt(Element(), p.x(), p.y()));
+        const backend::ReaderHost* reader = ReaderOf(widget());
+        if (reader == nullptr) {
+            return nullptr;
+        }
+        const QPoint p = SurfaceOf(widget())->mapFromGlobal(QPoint(x, y));
+        return InterfaceOf(SurfaceOf(widget()), reader->ChildAt(Self(), p.x(), p.y()));
     }
     [[nodiscard]] QAccessibleInterface* focusChild() const override {
-        const access::Element focus = access::FocusOf(*Element().control->ParentForm());
-        return focus.control == Element().control && focus.IsRow() ? InterfaceOf(focus) : nullptr;
+        const backend::ReaderHost* reader = ReaderOf(widget());
+        if (reader == nullptr) {
+            return nullptr;
+        }
+        const access::Element focus = reader->Focus();
+        return focus.control == Self().control && focus.IsRow()
+                   ? InterfaceOf(SurfaceOf(widget()), focus)
+                   : nullptr;
+    }
+
+private:
+    // The list's element: the window's child whose native object is this widget.
+    [[nodiscard]] access::Element Self() const {
+        const backend::ReaderHost* reader = ReaderOf(widget());
+        if (reader == nullptr) {
+            return {};
+        }
+        for (const access::Element& e : reader->ChildrenOf(reader->Root())) {
+            if (WidgetOf(*reader, e) == widget()) {
+                return e;
+            }
+        }
+        return {};
     }
 };
 
@@ -367,24 +406,26 @@ public:
     explicit WindowAccessible(FormWindow* window)
         : QAccessibleWidget(window, QAccessible::Window) {}
 
-    [[nodiscard]] access::Element Element() const {
-        return access::Element{&static_cast<FormWindow*>(widget())->Form()};
-    }
     [[nodiscard]] QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            return ToQString(access::NameOf(Element()));
+            return ToQString(Reader().NameOf(Reader().Root()));
         }
         return QAccessibleWidget::text(t);
     }
     [[nodiscard]] QAccessible::Role role() const override {
-        return ToQtRole(access::RoleOf(Element()));
+        return ToQtRole(Reader().RoleOf(Reader().Root()));
     }
     [[nodiscard]] QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        const access::States model = access::StatesOf(Element());
+        const access::States model = Reader().StatesOf(Reader().Root());
         s.modal = model.modal;
         s.disabled = s.disabled || model.unavailable;
         return s;
+    }
+
+private:
+    [[nodiscard]] backend::ReaderHost& Reader() const {
+        return static_cast<FormWindow*>(widget())->Host().Reader();
     }
 };
 
@@ -408,42 +449,34 @@ void InstallAccessibility() {
 }
 
 void TellScreenReader(Surface* surface, access::Event event, const access::Element& e) {
-    switch (event) {
-    case access::Event::ChildrenCleared:
+    if (event == access::Event::ChildrenCleared) {
         // The rows' interfaces go; those the screen reader knows of are told gone first.
         if (Interfaces* made = Interfaces::Find(surface)) {
             made->rows.Clear(true);
         }
         return;
-    case access::Event::NameChanged:
-        if (auto* button = dynamic_cast<TButton*>(e.control); button != nullptr) {
-            // Qt's own button tells of its new name.
-            if (button->Peer() != nullptr) {
-                static_cast<QWidget*>(button->Handle())
-                    ->setAccessibleName(ToQString(access::NameOf(e)));
-            }
-            return;
-        }
-        break;
-    default:
-        break;
     }
     // An object is made only for a screen reader that listens: a long game without one keeps
     // none.
     if (!QAccessible::isActive()) {
         return;
     }
+    const backend::ReaderHost& reader = surface->Host().Reader();
     switch (event) {
-    case access::Event::Focus:
+    case access::Event::Focus: {
         // A windowless control or a row taking the focus is a new object each time (see above).
-        Send(InterfaceOf(e, !e.IsRow() && dynamic_cast<TGraphicControl*>(e.control) != nullptr),
-             QAccessible::Focus);
+        const bool windowless = !e.IsRow() && e != reader.Root() && reader.PeerOf(e) == nullptr;
+        Send(InterfaceOf(surface, e, windowless), QAccessible::Focus);
         return;
+    }
     case access::Event::NameChanged:
-        Send(InterfaceOf(e), QAccessible::NameChanged);
+        // Qt's own widgets tell of their new names themselves (SetAccessibleName).
+        if (reader.PeerOf(e) == nullptr) {
+            Send(InterfaceOf(surface, e), QAccessible::NameChanged);
+        }
         return;
     case access::Event::ChildAdded:
-        Send(InterfaceOf(e), QAccessible::ObjectCreated);
+        Send(InterfaceOf(surface, e), QAccessible::ObjectCreated);
         return;
     case access::Event::WindowOpened:
     case access::Event::ChildrenCleared:

@@ -1,9 +1,9 @@
-// The Qt 6 Widgets back end of the form layer: the widgets behind the forms, the list box and the
-// push button, the painter behind the canvas. Only the sources of this folder include it.
+// The Qt 6 Widgets back end of the form layer: the widgets behind the forms' windows, the list
+// box's framed surface and the push button, the painter behind the canvas. Only the sources of
+// this folder include it (and the Qt seam of the tests).
 #pragma once
 
 #include "Backend.h"
-#include "Forms.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
@@ -18,7 +18,7 @@
 
 class QPainter;
 class QMenuBar;
-class QEventLoop;
+class QKeyEvent;
 
 namespace vcl::qt {
 
@@ -27,8 +27,8 @@ QFont ToQFont(const FontFace& font);
 QString ToQString(const String& text);
 TShiftState ToShiftState(Qt::KeyboardModifiers m, Qt::MouseButtons b);
 TMouseButton ToMouseButton(Qt::MouseButton b);
-// The virtual key the original platform gives a key, or 0.
-WORD VirtualKey(const QKeyEvent& event);
+// The key the original platform gives a key (Types.h), or 0.
+KeyCode VirtualKey(const QKeyEvent& event);
 
 // What paints keep from one paint to the next: the fonts they used with their metrics, the texts
 // they laid out, the discs they drew. Rows of the history are painted again and again with the
@@ -57,8 +57,8 @@ public:
     explicit PainterDevice(QPainter& painter) : painter_(painter) {}
 
     [[nodiscard]] double PixelRatio() const override;
-    void BeginControl(const TRect& bounds) override;
-    void EndControl() override;
+    void BeginPart(const TRect& bounds) override;
+    void EndPart() override;
     void FillRect(const TRect& r, Rgb color) override;
     void SetTextBackground(bool opaque, Rgb color) override;
     void TextAt(int x, int y, const String& text, const FontFace& font, Rgb color) override;
@@ -80,14 +80,12 @@ private:
 // Qt's flags for a label's text (TTextFlag).
 int LabelFlags(unsigned flags);
 
-class FormWindow;
-
 // A window's client area: the form paints its background and windowless controls here, and
 // finds which of them the mouse is on.
 class Surface : public QWidget {
 public:
-    Surface(TForm& form, QWidget* parent);
-    [[nodiscard]] TForm& Form() const { return form_; }
+    Surface(backend::WindowHost& host, QWidget* parent);
+    [[nodiscard]] backend::WindowHost& Host() const { return host_; }
     // A part to paint again when the loop is idle, or at once with PaintPending.
     void Invalidate(const QRect& rect);
     void PaintPending();
@@ -101,15 +99,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    TForm& form_;
+    backend::WindowHost& host_;
     QRegion pending_;
 };
 
 // The top-level window of a form: its menu bar above the client area.
 class FormWindow : public QWidget {
 public:
-    explicit FormWindow(TForm& form);
-    [[nodiscard]] TForm& Form() const { return form_; }
+    explicit FormWindow(backend::WindowHost& host);
+    [[nodiscard]] backend::WindowHost& Host() const { return host_; }
     Surface* surface;
     QMenuBar* menuBar = nullptr;
 
@@ -117,12 +115,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    TForm& form_;
+    backend::WindowHost& host_;
 };
 
 class WindowPeer : public backend::WindowPeer {
 public:
-    explicit WindowPeer(TForm& form);
+    explicit WindowPeer(backend::WindowHost& host);
     ~WindowPeer() override;
     WindowPeer(const WindowPeer&) = delete;
     WindowPeer& operator=(const WindowPeer&) = delete;
@@ -132,8 +130,10 @@ public:
     void SetCaption(const String& caption) override;
     void SetClientSize(int width, int height) override;
     [[nodiscard]] int ScreenDpi() const override { return 96; }
-    void SetFrame(TFormBorderStyle borderStyle, TBorderIcons borderIcons) override;
-    void SetMenu(TMainMenu* menu) override;
+    void SetScaledByLayer(bool /*scaled*/) override {} // the desktop scales every window alike
+    void SetFrame(const backend::FrameStyle& frame) override;
+    void SetOwner(backend::WindowPeer* owner) override;
+    void SetMenu(const std::vector<backend::MenuEntry>& entries) override;
     void SetIcon(const Bitmap& icon) override;
     void Show(bool centred, int left, int top) override;
     void Hide() override;
@@ -152,40 +152,35 @@ private:
 
     FormWindow* window_;
     QPointer<QWidget> opener_; // the window active before a modal showing
+    QPointer<QWidget> owner_;
     bool fixed_ = true;
 };
-
-class ListBoxWidget;
 
 // What screen readers find in the windows (QtAccessible.cpp), and what they are told.
 void InstallAccessibility();
 void TellScreenReader(Surface* surface, access::Event event, const access::Element& element);
 
-// The list box: a sunken frame, rows painted by the list's draw handler, a vertical scroll bar
-// moving the first visible row.
+// The list box: a sunken frame around the rows' area (its viewport), which the list paints, and
+// a vertical scroll bar.
 class ListBoxWidget : public QAbstractScrollArea {
 public:
-    ListBoxWidget(TListBox& list, QWidget* parent);
-    void UpdateScrollRange();
-    [[nodiscard]] TListBox& List() const { return list_; }
-    int itemHeight = 13;
-    int itemIndex = -1;
-    QColor background;
-
-    [[nodiscard]] int VisibleRows() const;
+    ListBoxWidget(backend::ListHost& host, QWidget* parent);
+    [[nodiscard]] backend::ListHost& Host() const { return host_; }
+    bool settingBar = false; // the layer sets the bar: its moves are not the player's
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    TListBox& list_;
+    backend::ListHost& host_;
 };
 
 // What a windowed control's widget does for every kind: its place, showing, font, focus and
@@ -208,7 +203,13 @@ public:
         widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
     }
     void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
-    [[nodiscard]] bool Focused() const override { return widget_->hasFocus(); }
+    // The widget its window gives the keys to, whether that window is active now or not.
+    [[nodiscard]] bool Focused() const override {
+        return widget_->window()->focusWidget() == widget_;
+    }
+    void SetAccessibleName(const String& name) override {
+        widget_->setAccessibleName(ToQString(name));
+    }
     void Invalidate() override { Painted()->update(); }
     void Update() override { Painted()->repaint(); }
     [[nodiscard]] void* Handle() override { return widget_; }
@@ -221,25 +222,32 @@ protected:
 
 class ListBoxPeer : public WidgetPeer<backend::ListBoxPeer, ListBoxWidget> {
 public:
-    ListBoxPeer(TListBox& list, QWidget* parent);
+    ListBoxPeer(backend::ListHost& host, QWidget* parent);
 
-    void SetItemHeight(int height) override;
-    void SetColor(Rgb color) override;
-    void RowAdded(int index) override;
-    void RowsCleared() override;
-    [[nodiscard]] int TopIndex() const override;
-    void SetTopIndex(int index) override;
-    [[nodiscard]] int ItemIndex() const override;
-    void SetItemIndex(int index) override;
+    void SetScrollBar(int rows, int visible, int first) override;
+    void InvalidateRows(const TRect& r) override;
     [[nodiscard]] TRect RowArea() const override;
 
 protected:
     [[nodiscard]] QWidget* Painted() const override { return widget_->viewport(); }
 };
 
-class ButtonPeer : public WidgetPeer<backend::ButtonPeer, QPushButton> {
+// The push button, which tells the layer when it takes or loses the keyboard focus.
+class ButtonWidget : public QPushButton {
 public:
-    ButtonPeer(TButton& button, QWidget* parent);
+    ButtonWidget(backend::ButtonHost& host, QWidget* parent);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    backend::ButtonHost& host_;
+};
+
+class ButtonPeer : public WidgetPeer<backend::ButtonPeer, ButtonWidget> {
+public:
+    ButtonPeer(backend::ButtonHost& host, QWidget* parent);
 
     void SetCaption(const String& caption) override;
 };

@@ -1,10 +1,12 @@
-// The two windowed controls on Qt: the owner-drawn list box and the push button.
+// The two windowed controls on Qt: the list box's framed surface with its scroll bar, whose rows
+// the layer paints and whose keys, presses and scrolling it decides, and the push button.
 #include "QtBackend.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -12,136 +14,87 @@ namespace vcl::qt {
 
 // ---- the list box ----
 
-ListBoxWidget::ListBoxWidget(TListBox& list, QWidget* parent)
-    : QAbstractScrollArea(parent), list_(list) {
+ListBoxWidget::ListBoxWidget(backend::ListHost& host, QWidget* parent)
+    : QAbstractScrollArea(parent), host_(host) {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
+    verticalScrollBar()->setSingleStep(1);
+    // The player moving the bar asks the list to show another row first.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!settingBar) {
+            host_.Scrolled(value);
+        }
+    });
 }
 
-int ListBoxWidget::VisibleRows() const {
-    return std::max(1, viewport()->height() / std::max(1, itemHeight));
-}
-
-void ListBoxWidget::UpdateScrollRange() {
-    QScrollBar* bar = verticalScrollBar();
-    const int rows = VisibleRows();
-    bar->setRange(0, std::max(0, list_.Items->GetCount() - rows));
-    bar->setPageStep(rows);
-    bar->setSingleStep(1);
-}
-
-void ListBoxWidget::paintEvent(QPaintEvent* /*event*/) {
+void ListBoxWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     PainterDevice device(painter);
-    const int count = list_.Items->GetCount();
-    const int top = verticalScrollBar()->value();
-    const int height = viewport()->height();
-    const int width = viewport()->width();
-    const bool focused = hasFocus();
-    const int caret = itemIndex >= 0 ? itemIndex : 0;
-    int bottom = 0;
-    for (int i = top; i < count && (i - top) * itemHeight < height; ++i) {
-        const TRect rect{0, (i - top) * itemHeight, width, (i - top + 1) * itemHeight};
-        TOwnerDrawState state = 0;
-        state |= i == itemIndex ? odSelected : 0;
-        state |= focused && i == caret ? odFocused : 0;
-        list_.DrawItem(device, i, rect, state);
-        bottom = rect.Bottom;
-    }
-    if (bottom < height) {
-        painter.fillRect(QRect(0, bottom, width, height - bottom), background);
-    }
+    const QRect r = event->rect();
+    host_.PaintRows(device, TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
 }
 
-void ListBoxWidget::mousePressEvent(QMouseEvent* event) {
+namespace {
+void Report(backend::ListHost& host, MouseAction action, QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    setFocus(Qt::MouseFocusReason);
-    list_.MouseDown(ToMouseButton(event->button()),
-                    ToShiftState(event->modifiers(), event->buttons()), p.x(), p.y());
-    if (event->button() == Qt::LeftButton) {
-        list_.RowPressed(list_.ItemAtPos(p.x(), p.y()));
-    }
+    host.RowsMouse(action, ToMouseButton(event->button()),
+                   ToShiftState(event->modifiers(), event->buttons()), p.x(), p.y());
+}
+} // namespace
+
+void ListBoxWidget::mousePressEvent(QMouseEvent* event) {
+    Report(host_, MouseAction::Down, event);
+}
+
+void ListBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
+    Report(host_, MouseAction::Up, event);
 }
 
 void ListBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    mousePressEvent(event);
-    list_.DblClick();
+    Report(host_, MouseAction::DoubleClick, event);
+}
+
+void ListBoxWidget::wheelEvent(QWheelEvent* event) {
+    host_.Wheel(event->angleDelta().y());
+    event->accept();
 }
 
 void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
-    // The layer decides what the list does with its keys; the others go on to the window.
-    if (list_.NavigationKey(VirtualKey(*event))) {
-        event->accept();
-        return;
-    }
-    QAbstractScrollArea::keyPressEvent(event);
+    // Its keys are the layer's, which had them first: nothing more is done with them here.
+    event->ignore();
 }
 
 void ListBoxWidget::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
-    list_.DoEnter();
-    viewport()->update();
+    host_.FocusChanged(true);
 }
 
 void ListBoxWidget::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
-}
-
-void ListBoxWidget::resizeEvent(QResizeEvent* event) {
-    QAbstractScrollArea::resizeEvent(event);
-    UpdateScrollRange();
+    host_.FocusChanged(false);
 }
 
 void ListBoxWidget::scrollContentsBy(int /*dx*/, int /*dy*/) {
     viewport()->update();
 }
 
-ListBoxPeer::ListBoxPeer(TListBox& list, QWidget* parent)
-    : WidgetPeer(new ListBoxWidget(list, parent)) {}
+ListBoxPeer::ListBoxPeer(backend::ListHost& host, QWidget* parent)
+    : WidgetPeer(new ListBoxWidget(host, parent)) {}
 
-void ListBoxPeer::SetItemHeight(int height) {
-    widget_->itemHeight = height;
-    widget_->UpdateScrollRange();
-    widget_->viewport()->update();
+void ListBoxPeer::SetScrollBar(int rows, int visible, int first) {
+    QScrollBar* bar = widget_->verticalScrollBar();
+    widget_->settingBar = true;
+    bar->setRange(0, std::max(0, rows - visible));
+    bar->setPageStep(std::max(1, visible));
+    bar->setValue(first);
+    widget_->settingBar = false;
 }
 
-void ListBoxPeer::SetColor(Rgb color) {
-    widget_->background = ToQColor(color);
-    widget_->viewport()->update();
-}
-
-void ListBoxPeer::RowAdded(int /*index*/) {
-    widget_->UpdateScrollRange();
-    widget_->viewport()->update();
-}
-
-void ListBoxPeer::RowsCleared() {
-    widget_->itemIndex = -1;
-    widget_->UpdateScrollRange();
-    widget_->viewport()->update();
-}
-
-int ListBoxPeer::TopIndex() const {
-    return widget_->verticalScrollBar()->value();
-}
-
-void ListBoxPeer::SetTopIndex(int index) {
-    widget_->UpdateScrollRange();
-    widget_->verticalScrollBar()->setValue(index); // the bar keeps it within the rows
-    widget_->viewport()->update();
-}
-
-int ListBoxPeer::ItemIndex() const {
-    return widget_->itemIndex;
-}
-
-void ListBoxPeer::SetItemIndex(int index) {
-    widget_->itemIndex = index;
-    widget_->viewport()->update();
+void ListBoxPeer::InvalidateRows(const TRect& r) {
+    widget_->viewport()->update(QRect(r.Left, r.Top, r.Width(), r.Height()));
 }
 
 TRect ListBoxPeer::RowArea() const {
@@ -151,10 +104,24 @@ TRect ListBoxPeer::RowArea() const {
 
 // ---- the push button ----
 
-ButtonPeer::ButtonPeer(TButton& button, QWidget* parent) : WidgetPeer(new QPushButton(parent)) {
-    widget_->setAutoDefault(false);
-    QObject::connect(widget_, &QPushButton::clicked, widget_, [&button] { button.Click(); });
+ButtonWidget::ButtonWidget(backend::ButtonHost& host, QWidget* parent)
+    : QPushButton(parent), host_(host) {
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] { host_.Clicked(); });
 }
+
+void ButtonWidget::focusInEvent(QFocusEvent* event) {
+    QPushButton::focusInEvent(event);
+    host_.FocusChanged(true);
+}
+
+void ButtonWidget::focusOutEvent(QFocusEvent* event) {
+    QPushButton::focusOutEvent(event);
+    host_.FocusChanged(false);
+}
+
+ButtonPeer::ButtonPeer(backend::ButtonHost& host, QWidget* parent)
+    : WidgetPeer(new ButtonWidget(host, parent)) {}
 
 void ButtonPeer::SetCaption(const String& caption) {
     widget_->setText(ToQString(caption));

@@ -18,13 +18,7 @@ QString ToQString(const String& text) {
 }
 
 QFont ToQFont(const FontFace& font) {
-    // The game was laid out with these two families; Liberation Sans has the same metrics.
-    QString family = ToQString(font.name);
-    if (family == QLatin1String("MS Sans Serif") || family == QLatin1String("Arial") ||
-        family.isEmpty()) {
-        family = QStringLiteral("Liberation Sans");
-    }
-    QFont f(family);
+    QFont f(ToQString(font.name));
     const int h = font.height;
     f.setPixelSize(std::max(1, h < 0 ? -h : h));
     f.setBold((font.style & fsBold) != 0);
@@ -98,13 +92,13 @@ double PainterDevice::PixelRatio() const {
     return painter_.device() != nullptr ? painter_.device()->devicePixelRatioF() : 1.0;
 }
 
-void PainterDevice::BeginControl(const TRect& bounds) {
+void PainterDevice::BeginPart(const TRect& bounds) {
     painter_.save();
     painter_.translate(bounds.Left, bounds.Top);
     painter_.setClipRect(QRect(0, 0, bounds.Width(), bounds.Height()), Qt::IntersectClip);
 }
 
-void PainterDevice::EndControl() {
+void PainterDevice::EndPart() {
     painter_.restore();
 }
 

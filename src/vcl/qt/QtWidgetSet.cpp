@@ -1,13 +1,13 @@
 // The Qt widget set: the application, its loops, message boxes, the program's resources, text
 // metrics, the palette, the clock and the desktop's programs for documents and links.
 #include "QtBackend.h"
-#include "WinApi.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -21,11 +21,9 @@
 #include <QTranslator>
 #include <QUrl>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -51,48 +49,48 @@ protected:
             return false;
         }
         const auto* key = static_cast<QKeyEvent*>(event);
-        const WORD vk = VirtualKey(*key);
-        return vk != 0 && window->Form().KeyPressed(vk, ToShiftState(key->modifiers(), {}));
+        const KeyCode vk = VirtualKey(*key);
+        return vk != 0 && window->Host().KeyDown(vk, ToShiftState(key->modifiers(), {}));
     }
 };
 
 // The palette entry of each system colour.
-QColor PaletteColor(int index) {
+QColor PaletteColor(SysColor color) {
     QPalette::ColorGroup group = QPalette::Active;
     QPalette::ColorRole role = QPalette::Window;
-    switch (index) {
-    case COLOR_WINDOW:
+    switch (color) {
+    case SysColor::Window:
         role = QPalette::Base;
         break;
-    case COLOR_WINDOWTEXT:
+    case SysColor::WindowText:
         role = QPalette::WindowText;
         break;
-    case COLOR_HIGHLIGHT:
+    case SysColor::Highlight:
         role = QPalette::Highlight;
         break;
-    case COLOR_HIGHLIGHTTEXT:
+    case SysColor::HighlightText:
         role = QPalette::HighlightedText;
         break;
-    case COLOR_BTNSHADOW:
+    case SysColor::ButtonShadow:
         role = QPalette::Dark;
         break;
-    case COLOR_GRAYTEXT:
+    case SysColor::GrayText:
         group = QPalette::Disabled;
         role = QPalette::Text;
         break;
-    case COLOR_BTNTEXT:
+    case SysColor::ButtonText:
         role = QPalette::ButtonText;
         break;
-    case COLOR_BTNHIGHLIGHT:
+    case SysColor::ButtonHighlight:
         role = QPalette::Light;
         break;
-    case COLOR_3DDKSHADOW:
+    case SysColor::DarkShadow:
         role = QPalette::Shadow;
         break;
-    case COLOR_3DLIGHT:
+    case SysColor::Light:
         role = QPalette::Midlight;
         break;
-    default: // the face of buttons and dialogs, and anything else
+    case SysColor::ButtonFace: // the face of buttons and dialogs
         role = QPalette::Window;
         break;
     }
@@ -109,16 +107,20 @@ public:
     QtWidgetSet& operator=(QtWidgetSet&&) = delete;
 
     void SetLanguage(const String& locale) override;
-    std::unique_ptr<backend::WindowPeer> CreateWindowPeer(TForm& form) override {
-        return std::make_unique<WindowPeer>(form);
+    void SetLook(const backend::Look& look) override;
+    bool HasFontFace(const String& name) override {
+        return QFontDatabase::hasFamily(ToQString(name));
     }
-    std::unique_ptr<backend::ListBoxPeer> CreateListBox(TListBox& list,
+    std::unique_ptr<backend::WindowPeer> CreateWindowPeer(backend::WindowHost& host) override {
+        return std::make_unique<WindowPeer>(host);
+    }
+    std::unique_ptr<backend::ListBoxPeer> CreateListBox(backend::ListHost& host,
                                                         backend::WindowPeer& parent) override {
-        return std::make_unique<ListBoxPeer>(list, Surface(parent));
+        return std::make_unique<ListBoxPeer>(host, Surface(parent));
     }
-    std::unique_ptr<backend::ButtonPeer> CreateButton(TButton& button,
+    std::unique_ptr<backend::ButtonPeer> CreateButton(backend::ButtonHost& host,
                                                       backend::WindowPeer& parent) override {
-        return std::make_unique<ButtonPeer>(button, Surface(parent));
+        return std::make_unique<ButtonPeer>(host, Surface(parent));
     }
 
     void Run() override { QApplication::exec(); }
@@ -133,24 +135,20 @@ public:
 
     std::optional<std::string> Resource(const String& name) override;
     bool DecodePicture(const std::string& bytes, Bitmap& out) override;
-    String VersionValue(const String& key) override;
     String ExecutablePath() override {
         return QCoreApplication::applicationFilePath().toStdString();
     }
 
     TSize TextExtent(const FontFace& font, const String& text) override;
     TSize TextBlock(const FontFace& font, const String& text, int width, unsigned flags) override;
-    Rgb SystemColor(SystemColorIndex index) override {
-        const QColor c = PaletteColor(index);
+    Rgb SystemColor(SysColor color) override {
+        const QColor c = PaletteColor(color);
         return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
                 static_cast<std::uint8_t>(c.blue())};
     }
 
-    std::uint32_t TickCount() override { return SteadyTickCount(); }
-    void Sleep(std::uint32_t milliseconds) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }
-    bool Open(const String& target, int show) override;
+    bool OpenDocument(const String& path, bool maximised) override;
+    bool OpenLink(const String& link) override;
 
 private:
     static QWidget* Surface(backend::WindowPeer& parent) {
@@ -257,14 +255,20 @@ QtWidgetSet::QtWidgetSet(int& argc, char** argv) {
     }
     QGuiApplication::setDesktopFileName(
         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
-    // One look whatever the desktop: the classic light palette the pictures were drawn for, and
-    // the fonts that stand in for the original ones.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(12);
+}
+
+void QtWidgetSet::SetLook(const backend::Look& look) {
+    // One look whatever the desktop: Qt's own plain style and its light palette for the classic
+    // look, and the layer's font for menus and message boxes.
+    if (look.classic) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(QApplication::style()->standardPalette());
+    }
+    // Qt's own parts draw their text as Qt draws it, kerned; the layer's texts are not (ToQFont).
+    QFont font = ToQFont(look.font);
+    font.setKerning(true);
     QApplication::setFont(font);
-    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, look.animate);
 }
 
 QtWidgetSet::~QtWidgetSet() {
@@ -336,12 +340,6 @@ bool QtWidgetSet::DecodePicture(const std::string& bytes, Bitmap& out) {
     return true;
 }
 
-String QtWidgetSet::VersionValue(const String& key) {
-    // The version block is carried as "Key=Value" lines.
-    const auto text = Resource("VERSIONINFO");
-    return text ? KeyValue(*text, key) : String();
-}
-
 // ---- text ----
 
 TSize QtWidgetSet::TextExtent(const FontFace& font, const String& text) {
@@ -365,48 +363,57 @@ TSize QtWidgetSet::TextBlock(const FontFace& font, const String& text, int width
 
 // ---- documents and links ----
 
-bool QtWidgetSet::Open(const String& target, int /*show*/) {
-    const QUrl url = IsLink(target) ? QUrl(ToQString(target), QUrl::StrictMode)
-                                    : QUrl::fromLocalFile(ToQString(target));
+bool QtWidgetSet::OpenDocument(const String& path, bool /*maximised*/) {
+    // The desktop's opener takes no wish for the size of the window it opens.
+    const QUrl url = QUrl::fromLocalFile(ToQString(path));
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+bool QtWidgetSet::OpenLink(const String& link) {
+    const QUrl url(ToQString(link), QUrl::StrictMode);
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 } // namespace
 
-WORD VirtualKey(const QKeyEvent& event) {
+KeyCode VirtualKey(const QKeyEvent& event) {
     const int key = event.key();
     if (key >= Qt::Key_0 && key <= Qt::Key_9) {
         const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
-        return static_cast<WORD>((keypad ? VK_NUMPAD0 : '0') + (key - Qt::Key_0));
+        return static_cast<KeyCode>((keypad ? key::Keypad0 : '0') + (key - Qt::Key_0));
     }
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
-        return static_cast<WORD>('A' + (key - Qt::Key_A));
+        return static_cast<KeyCode>('A' + (key - Qt::Key_A));
     }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
-        return static_cast<WORD>(VK_F1 + (key - Qt::Key_F1));
+        return static_cast<KeyCode>(key::F1 + (key - Qt::Key_F1));
     }
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return VK_RETURN;
+        return key::Return;
     case Qt::Key_Escape:
-        return VK_ESCAPE;
+        return key::Escape;
     case Qt::Key_Tab:
-        return VK_TAB;
+        return key::Tab;
     case Qt::Key_Space:
-        return VK_SPACE;
+        return key::Space;
+    case Qt::Key_Left:
+        return key::Left;
     case Qt::Key_Up:
-        return VK_UP;
+        return key::Up;
+    case Qt::Key_Right:
+        return key::Right;
     case Qt::Key_Down:
-        return VK_DOWN;
+        return key::Down;
     case Qt::Key_PageUp:
-        return VK_PRIOR;
+        return key::PageUp;
     case Qt::Key_PageDown:
-        return VK_NEXT;
+        return key::PageDown;
     case Qt::Key_Home:
-        return VK_HOME;
+        return key::Home;
     case Qt::Key_End:
-        return VK_END;
+        return key::End;
     default:
         return 0;
     }
@@ -416,7 +423,7 @@ WORD VirtualKey(const QKeyEvent& event) {
 
 namespace vcl::backend {
 
-std::unique_ptr<WidgetSet> MakeWidgetSet(int& argc, char** argv) {
+std::unique_ptr<WidgetSet> MakePlatformWidgetSet(int& argc, char** argv) {
     return std::make_unique<qt::QtWidgetSet>(argc, argv);
 }
 

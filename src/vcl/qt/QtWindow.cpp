@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace vcl::qt {
 
@@ -44,7 +45,7 @@ TShiftState ToShiftState(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
 
 // ---- the surface ----
 
-Surface::Surface(TForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+Surface::Surface(backend::WindowHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true); // the cursor follows the control under the mouse
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -67,32 +68,32 @@ void Surface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     PainterDevice device(painter);
     const QRect r = event->rect();
-    form_.PaintSurface(device, TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    host_.Paint(device, TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
 }
 
 namespace {
-void Report(TForm& form, MouseAction action, QMouseEvent* event) {
+void Report(backend::WindowHost& host, MouseAction action, QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    form.SurfaceMouse(action, ToMouseButton(event->button()),
-                      ToShiftState(event->modifiers(), event->buttons()), p.x(), p.y());
+    host.Mouse(action, ToMouseButton(event->button()),
+               ToShiftState(event->modifiers(), event->buttons()), p.x(), p.y());
 }
 } // namespace
 
 void Surface::mousePressEvent(QMouseEvent* event) {
-    Report(form_, MouseAction::Down, event);
+    Report(host_, MouseAction::Down, event);
 }
 
 void Surface::mouseReleaseEvent(QMouseEvent* event) {
-    Report(form_, MouseAction::Up, event);
+    Report(host_, MouseAction::Up, event);
 }
 
 void Surface::mouseDoubleClickEvent(QMouseEvent* event) {
-    Report(form_, MouseAction::DoubleClick, event);
+    Report(host_, MouseAction::DoubleClick, event);
 }
 
 void Surface::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    switch (form_.CursorAt(p.x(), p.y())) {
+    switch (host_.CursorAt(p.x(), p.y())) {
     case crHandPoint:
         setCursor(Qt::PointingHandCursor);
         break;
@@ -109,7 +110,7 @@ bool Surface::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         TRect area;
-        const String hint = form_.HintAt(help->pos().x(), help->pos().y(), area);
+        const String hint = host_.HintAt(help->pos().x(), help->pos().y(), area);
         if (hint.empty()) {
             QToolTip::hideText();
             event->ignore();
@@ -124,7 +125,7 @@ bool Surface::event(QEvent* event) {
 
 // ---- the window ----
 
-FormWindow::FormWindow(TForm& form) : surface(new Surface(form, this)), form_(form) {
+FormWindow::FormWindow(backend::WindowHost& host) : surface(new Surface(host, this)), host_(host) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -135,10 +136,10 @@ FormWindow::FormWindow(TForm& form) : surface(new Surface(form, this)), form_(fo
 void FormWindow::closeEvent(QCloseEvent* event) {
     // The caption's close box: the window decides, as a Close command would.
     event->ignore();
-    SafeCall([this] { form_.CloseRequested(); });
+    host_.CloseRequested();
 }
 
-WindowPeer::WindowPeer(TForm& form) : window_(new FormWindow(form)) {
+WindowPeer::WindowPeer(backend::WindowHost& host) : window_(new FormWindow(host)) {
     window_->surface->show();
 }
 
@@ -155,22 +156,21 @@ void WindowPeer::SetClientSize(int width, int height) {
     window_->adjustSize();
 }
 
-void WindowPeer::SetFrame(TFormBorderStyle borderStyle, TBorderIcons borderIcons) {
+void WindowPeer::SetFrame(const backend::FrameStyle& frame) {
+    using Kind = backend::FrameStyle::Kind;
     const bool wasVisible = window_->isVisible();
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    const bool tool = borderStyle == bsToolWindow || borderStyle == bsSizeToolWin;
-    fixed_ = borderStyle != bsSizeable && borderStyle != bsSizeToolWin;
-    if ((borderIcons & biSystemMenu) != 0) {
+    fixed_ = !frame.resizable;
+    if (frame.closeBox) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        // A tool window has only its close box; other windows their minimise and maximise.
-        if (!tool && (borderIcons & biMinimize) != 0) {
-            flags |= Qt::WindowMinimizeButtonHint;
-        }
-        if (!tool && !fixed_ && (borderIcons & biMaximize) != 0) {
-            flags |= Qt::WindowMaximizeButtonHint;
-        }
     }
-    if (borderStyle == bsNone) {
+    if (frame.minimizeBox) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    }
+    if (frame.maximizeBox) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    }
+    if (frame.kind == Kind::None) {
         flags = Qt::Window | Qt::FramelessWindowHint;
     }
     window_->setWindowFlags(flags);
@@ -181,32 +181,37 @@ void WindowPeer::SetFrame(TFormBorderStyle borderStyle, TBorderIcons borderIcons
     }
 }
 
+void WindowPeer::SetOwner(backend::WindowPeer* owner) {
+    // A window that belongs to another is its transient window: the window manager keeps it
+    // above that one and lists it under it, not in the task bar of its own.
+    owner_ = owner != nullptr ? static_cast<WindowPeer*>(owner)->Window() : nullptr;
+}
+
 namespace {
-void AddItems(QWidget* menu, QMenuBar* bar, TMenuItem* parent) {
-    for (int i = 0; i < parent->Count(); ++i) {
-        TMenuItem* item = parent->Items(i);
-        const QString caption = ToQString(item->Caption);
-        QAction* action = nullptr;
-        if (item->IsLine()) {
-            action = static_cast<QMenu*>(menu)->addSeparator();
-        } else if (item->Count() > 0) {
+void AddItems(QWidget* menu, QMenuBar* bar, const std::vector<backend::MenuEntry>& entries,
+              backend::WindowHost& host) {
+    for (const backend::MenuEntry& entry : entries) {
+        const QString caption = ToQString(entry.caption);
+        if (entry.line) {
+            static_cast<QMenu*>(menu)->addSeparator();
+        } else if (!entry.items.empty()) {
             QMenu* sub = bar != nullptr ? bar->addMenu(caption)
                                         : static_cast<QMenu*>(menu)->addMenu(caption);
-            action = sub->menuAction();
-            AddItems(sub, nullptr, item);
+            AddItems(sub, nullptr, entry.items, host);
         } else {
-            action = bar != nullptr ? bar->addAction(caption)
-                                    : static_cast<QMenu*>(menu)->addAction(caption);
-            QObject::connect(action, &QAction::triggered, action, [item] { item->Click(); });
+            QAction* action = bar != nullptr ? bar->addAction(caption)
+                                             : static_cast<QMenu*>(menu)->addAction(caption);
+            const int command = entry.command;
+            QObject::connect(action, &QAction::triggered, action,
+                             [&host, command] { host.MenuChosen(command); });
         }
-        item->SetHandle(action);
     }
 }
 } // namespace
 
-void WindowPeer::SetMenu(TMainMenu* menu) {
+void WindowPeer::SetMenu(const std::vector<backend::MenuEntry>& entries) {
     auto* layout = static_cast<QVBoxLayout*>(window_->layout());
-    if (window_->menuBar == nullptr && menu != nullptr) {
+    if (window_->menuBar == nullptr && !entries.empty()) {
         auto* bar = new QMenuBar(window_);
         bar->setNativeMenuBar(false); // the bar stays inside the window, above the client area
         layout->insertWidget(0, bar);
@@ -214,10 +219,8 @@ void WindowPeer::SetMenu(TMainMenu* menu) {
     }
     if (window_->menuBar != nullptr) {
         window_->menuBar->clear();
-        if (menu != nullptr) {
-            AddItems(window_->menuBar, window_->menuBar, menu->Items);
-        }
-        window_->menuBar->setVisible(menu != nullptr);
+        AddItems(window_->menuBar, window_->menuBar, entries, window_->Host());
+        window_->menuBar->setVisible(!entries.empty());
     }
     window_->adjustSize();
 }
@@ -248,6 +251,11 @@ void WindowPeer::Place(bool centred, int left, int top) {
 void WindowPeer::Show(bool centred, int left, int top) {
     if (!window_->isVisible()) {
         Place(centred, left, top);
+        if (owner_ != nullptr) {
+            window_->winId();
+            owner_->winId();
+            window_->windowHandle()->setTransientParent(owner_->windowHandle());
+        }
     }
     window_->show();
     window_->raise();

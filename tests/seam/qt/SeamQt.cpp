@@ -2,6 +2,7 @@
 // through the toolkit as the window system would deliver and show them.
 #include "QtBackend.h"
 #include "Seam.h"
+#include "WinApi.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -89,6 +90,10 @@ QPoint InWindow(vcl::TForm* form, int x, int y) {
 }
 
 } // namespace
+
+vcl::backend::WidgetSetMaker BackEnd() {
+    return vcl::backend::MakePlatformWidgetSet;
+}
 
 Image Grab(vcl::TForm* form) {
     ProcessEvents();
@@ -224,7 +229,22 @@ MessageWatcher::MessageWatcher(std::vector<Message>* notes,
 MessageWatcher::~MessageWatcher() = default;
 
 void ChooseMenuItem(vcl::TMenuItem* item) {
-    static_cast<QAction*>(item->Handle())->trigger();
+    // The item's action, where the item stands in the window's menu bar and drop-downs.
+    const vcl::TComponent* owner = item;
+    while (owner != nullptr && dynamic_cast<const vcl::TForm*>(owner) == nullptr) {
+        owner = owner->Owner();
+    }
+    auto* form = const_cast<vcl::TForm*>(dynamic_cast<const vcl::TForm*>(owner));
+    QWidget* menu = form != nullptr ? WindowOf(form)->menuBar : nullptr;
+    QAction* action = nullptr;
+    for (const int i : MenuPath(item)) {
+        const QList<QAction*> actions = menu != nullptr ? menu->actions() : QList<QAction*>{};
+        action = i >= 0 && i < actions.size() ? actions.at(i) : nullptr;
+        menu = action != nullptr ? action->menu() : nullptr;
+    }
+    if (action != nullptr) {
+        action->trigger();
+    }
     ProcessEvents();
 }
 
