@@ -479,8 +479,9 @@ void TellScreenReader(Surface* surface, access::Event event, const access::Eleme
         Send(InterfaceOf(surface, e), QAccessible::ObjectCreated);
         return;
     case access::Event::WindowOpened:
-    case access::Event::ChildrenCleared:
         return; // Qt tells of a window that shows, as of any window
+    case access::Event::ChildrenCleared:
+        return; // told above
     }
 }
 

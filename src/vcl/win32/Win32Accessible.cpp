@@ -1,4 +1,5 @@
-// The layer's accessibility model (Accessibility.h) served to Windows' screen readers through
+// The layer's accessibility model, as each window's reader host answers it, served to Windows'
+// screen readers through
 // Microsoft Active Accessibility: NVDA and JAWS read it directly, Narrator through the system's
 // bridge to UI Automation. Every role, name, state, action, place and child comes from the model;
 // this file only translates.
@@ -111,37 +112,34 @@ LONG StatesOf(const access::States& s) {
     return static_cast<LONG>(bits);
 }
 
-// The windowed control of the model that stands for one of a form's child windows, or null.
-TWinControl* ControlOf(const TForm& form, HWND child) {
-    const ChildPeer* peer = ChildPeer::Of(child);
-    if (peer == nullptr) {
-        return nullptr;
-    }
-    for (int i = 0; i < form.ControlCount(); ++i) {
-        auto* windowed = dynamic_cast<TWinControl*>(form.Controls(i));
-        if (windowed != nullptr && dynamic_cast<const ChildPeer*>(windowed->Peer()) == peer) {
-            return windowed;
-        }
-    }
-    return nullptr;
+// The reader host of a form's system window, or null.
+backend::ReaderHost* ReaderOf(HWND form) {
+    Window* window = Window::Of(form);
+    return window != nullptr ? &window->Host().Reader() : nullptr;
 }
 
-// The window of an element that has one of its own (a form, a windowed control), once its form's
-// window is made (which makes its controls' windows with it); null for the others.
-HWND WindowOf(const access::Element& e) {
-    TForm* form = e.Form();
-    const auto* windowed = dynamic_cast<const TWinControl*>(e.control);
-    if (e.IsRow() || form == nullptr || windowed == nullptr) {
+// The system window of an element that has one of its own (a form, a windowed control), once
+// its form's window is made (which makes its controls' windows with it); null for the others.
+HWND WindowOf(HWND form, const backend::ReaderHost& reader, const access::Element& e) {
+    if (e.IsRow() || Window::Of(form) == nullptr) {
         return nullptr;
     }
-    auto& window = static_cast<Window&>(form->WindowPeer());
-    if (!window.Made()) {
-        return nullptr;
+    if (e == reader.Root()) {
+        return form;
     }
-    if (e.control == form) {
-        return window.Hwnd();
+    const auto* child = dynamic_cast<const ChildPeer*>(reader.PeerOf(e));
+    return child != nullptr ? child->Created() : nullptr;
+}
+
+// The element of the model whose system window is one of a form's child windows, or an empty
+// one.
+access::Element ElementOf(HWND form, const backend::ReaderHost& reader, HWND child) {
+    for (const access::Element& e : reader.ChildrenOf(reader.Root())) {
+        if (child != nullptr && WindowOf(form, reader, e) == child) {
+            return e;
+        }
     }
-    return windowed->Peer() != nullptr ? static_cast<HWND>(windowed->Handle()) : nullptr;
+    return {};
 }
 
 VARIANT Empty() {
@@ -158,8 +156,7 @@ Accessible* ObjectFor(HWND hwnd);
 // The object of a form's window (`control` null) or of one of its windowed controls.
 class Accessible final : public IAccessible {
 public:
-    Accessible(HWND window, HWND form, TControl* control)
-        : window_(window), form_(form), control_(control) {}
+    Accessible(HWND window, HWND form) : window_(window), form_(form) {}
     ~Accessible() = default;
     Accessible(const Accessible&) = delete;
     Accessible& operator=(const Accessible&) = delete;
@@ -227,7 +224,7 @@ public:
         if (!Alive()) {
             return CO_E_OBJNOTCONNECTED;
         }
-        if (control_ == nullptr) {
+        if (window_ == form_) {
             // A window's client area lies in the system's object of the window itself.
             return Loaded().createStdAccessibleObject(window_, OBJID_WINDOW, __uuidof(IDispatch),
                                                       reinterpret_cast<void**>(parent));
@@ -243,7 +240,7 @@ public:
         if (!Alive()) {
             return CO_E_OBJNOTCONNECTED;
         }
-        *count = static_cast<long>(access::ChildrenOf(Self()).size());
+        *count = static_cast<long>(R().ChildrenOf(Self()).size());
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT id, IDispatch** child) override {
@@ -259,18 +256,18 @@ public:
             return E_INVALIDARG;
         }
         // A windowed control is an object of its own; the others are simple elements.
-        HWND own = WindowOf(e);
+        HWND own = WindowOf(form_, R(), e);
         return own != nullptr ? Dispatch(ObjectFor(own), child) : S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT id, BSTR* name) override {
-        return Text(id, name, [](const access::Element& e) { return access::NameOf(e); });
+        return Text(id, name, [this](const access::Element& e) { return R().NameOf(e); });
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT id, BSTR* value) override {
         return Text(id, value, [](const access::Element&) { return String(); });
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT id, BSTR* description) override {
         return Text(id, description,
-                    [](const access::Element& e) { return access::DescriptionOf(e); });
+                    [this](const access::Element& e) { return R().DescriptionOf(e); });
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT id, VARIANT* role) override {
         if (role == nullptr) {
@@ -282,7 +279,7 @@ public:
             return found;
         }
         role->vt = VT_I4;
-        role->lVal = RoleOf(access::RoleOf(e));
+        role->lVal = RoleOf(R().RoleOf(e));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT id, VARIANT* state) override {
@@ -295,7 +292,7 @@ public:
             return found;
         }
         state->vt = VT_I4;
-        state->lVal = StatesOf(access::StatesOf(e));
+        state->lVal = StatesOf(R().StatesOf(e));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT id, BSTR* help) override {
@@ -315,18 +312,17 @@ public:
             return E_POINTER;
         }
         *focus = Empty();
-        TForm* form = Form();
-        if (form == nullptr || !Alive()) {
+        if (!Alive()) {
             return CO_E_OBJNOTCONNECTED;
         }
-        if (!form->WindowPeer().Active()) {
+        if (!Window::Of(form_)->Active()) {
             return S_FALSE; // the keys go to another window
         }
-        access::Element at = access::FocusOf(*form);
+        access::Element at = R().Focus();
         if (at.Empty()) {
             // No command sent it anywhere yet: where the keyboard focus is.
-            TWinControl* keyboard = ControlOf(*form, GetFocus());
-            at = keyboard != nullptr ? access::Element{keyboard} : access::Element{form};
+            at = ElementOf(form_, R(), GetFocus());
+            at = at.Empty() ? R().Root() : at;
         }
         return Place(at, focus);
     }
@@ -338,16 +334,16 @@ public:
         if (!Alive()) {
             return CO_E_OBJNOTCONNECTED;
         }
-        for (const access::Element& child : access::ChildrenOf(Self())) {
-            if (access::StatesOf(child).selected) {
+        for (const access::Element& child : R().ChildrenOf(Self())) {
+            if (R().StatesOf(child).selected) {
                 return Place(child, selection);
             }
         }
         return S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT id, BSTR* action) override {
-        return Text(id, action, [](const access::Element& e) {
-            return access::ActionName(access::DefaultActionOf(e));
+        return Text(id, action, [this](const access::Element& e) {
+            return R().ActionName(R().DefaultActionOf(e));
         });
     }
     HRESULT STDMETHODCALLTYPE accSelect(long /*flags*/, VARIANT id) override {
@@ -366,7 +362,7 @@ public:
             return found;
         }
         // The model places it in its form's client area; a screen reader wants the screen's.
-        const TRect box = access::BoundsOf(e);
+        const TRect box = R().BoundsOf(e);
         POINT origin{box.Left, box.Top};
         ClientToScreen(form_, &origin);
         *x = origin.x;
@@ -385,7 +381,7 @@ public:
             return found;
         }
         if (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD) {
-            const std::vector<access::Element> children = access::ChildrenOf(from);
+            const std::vector<access::Element> children = R().ChildrenOf(from);
             if (from != Self() || children.empty()) {
                 return S_FALSE; // a simple element has no children
             }
@@ -402,14 +398,14 @@ public:
         } else {
             return E_INVALIDARG;
         }
-        const access::Element parent = access::ParentOf(from);
-        const std::vector<access::Element> siblings = access::ChildrenOf(parent);
-        const int at = access::IndexOf(from) + step;
+        const access::Element parent = R().ParentOf(from);
+        const std::vector<access::Element> siblings = R().ChildrenOf(parent);
+        const int at = R().IndexOf(from) + step;
         if (parent.Empty() || at < 0 || at >= static_cast<int>(siblings.size())) {
             return S_FALSE;
         }
         const access::Element& next = siblings[static_cast<std::size_t>(at)];
-        if (HWND own = WindowOf(next); own != nullptr) {
+        if (HWND own = WindowOf(form_, R(), next); own != nullptr) {
             return Hand(own, end);
         }
         // A simple element: of this object, or of its parent for a navigation from the object
@@ -429,10 +425,10 @@ public:
         POINT p{x, y};
         ScreenToClient(form_, &p);
         const access::Element self = Self();
-        if (!access::BoundsOf(self).Contains(p.x, p.y)) {
+        if (!R().BoundsOf(self).Contains(p.x, p.y)) {
             return S_FALSE;
         }
-        const access::Element child = access::ChildAt(self, p.x, p.y);
+        const access::Element child = R().ChildAt(self, p.x, p.y);
         return Place(child.Empty() ? self : child, hit);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT id) override {
@@ -441,28 +437,31 @@ public:
             return found;
         }
         // Run from the message loop once this call has returned, never inside it.
-        return access::DoDefaultAction(e) ? S_OK : DISP_E_MEMBERNOTFOUND;
+        return R().DoDefaultAction(e) ? S_OK : DISP_E_MEMBERNOTFOUND;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
-    // The form, while the object and its window are there.
-    [[nodiscard]] TForm* Form() const {
-        if (gone_) {
-            return nullptr;
-        }
-        Window* window = Window::Of(form_);
-        return window != nullptr ? &window->Form() : nullptr;
+    // What its form's window answers for it, while the object and its window are there.
+    [[nodiscard]] backend::ReaderHost* Reader() const {
+        return gone_ ? nullptr : ReaderOf(form_);
     }
+    // The same, once Alive has said it is there.
+    [[nodiscard]] backend::ReaderHost& R() const { return *Reader(); }
+    // The element it stands for: its form's window itself, or the control of its own window.
     [[nodiscard]] access::Element Self() const {
-        TForm* form = Form();
-        return access::Element{control_ != nullptr ? control_ : form};
+        const backend::ReaderHost* reader = Reader();
+        if (reader == nullptr) {
+            return {};
+        }
+        return window_ == form_ ? reader->Root() : ElementOf(form_, *reader, window_);
     }
     // Whether the object still stands for something of its form (its control is placed there).
     [[nodiscard]] bool Alive() const {
-        const TForm* form = Form();
-        return form != nullptr && access::Valid(*form, Self());
+        const backend::ReaderHost* reader = Reader();
+        const access::Element self = Self();
+        return reader != nullptr && !self.Empty() && reader->Valid(self);
     }
 
     // The element a child id names: 0 the object itself, 1..n its children in the model's order.
@@ -477,7 +476,7 @@ private:
             e = Self();
             return S_OK;
         }
-        const std::vector<access::Element> children = access::ChildrenOf(Self());
+        const std::vector<access::Element> children = R().ChildrenOf(Self());
         if (id.lVal < 1 || id.lVal > static_cast<long>(children.size())) {
             return E_INVALIDARG;
         }
@@ -513,17 +512,17 @@ private:
             return S_OK;
         }
         access::Element child = e;
-        if (access::ParentOf(child) != self) {
-            child = access::ParentOf(child); // a row, asked of its list's form
+        if (R().ParentOf(child) != self) {
+            child = R().ParentOf(child); // a row, asked of its list's form
         }
-        if (child.Empty() || access::ParentOf(child) != self) {
+        if (child.Empty() || R().ParentOf(child) != self) {
             return S_FALSE;
         }
-        if (HWND own = WindowOf(child); own != nullptr) {
+        if (HWND own = WindowOf(form_, R(), child); own != nullptr) {
             return Hand(own, out);
         }
         out->vt = VT_I4;
-        out->lVal = access::IndexOf(child) + 1;
+        out->lVal = R().IndexOf(child) + 1;
         return S_OK;
     }
 
@@ -548,37 +547,34 @@ private:
     }
 
     HWND window_;
-    HWND form_;
-    TControl* control_; // null: the form itself
+    HWND form_; // the same as window_ for a form's own object
     ULONG references_ = 1;
     bool gone_ = false;
 };
 
-// The objects made, one a window, each held once here until its window goes.
-std::vector<std::pair<HWND, Accessible*>>& Made() {
-    static std::vector<std::pair<HWND, Accessible*>> made;
-    return made;
+// The objects served, one a window, each held once here until its window goes.
+std::vector<std::pair<HWND, Accessible*>>& Served() {
+    static std::vector<std::pair<HWND, Accessible*>> served;
+    return served;
 }
 
 // The object of a form's window or of a windowed control's, made if it is not yet.
 Accessible* ObjectFor(HWND hwnd) {
-    for (const auto& [window, object] : Made()) {
+    for (const auto& [window, object] : Served()) {
         if (window == hwnd) {
             return object;
         }
     }
     HWND form = hwnd;
-    TControl* control = nullptr;
     if (Window::Of(hwnd) == nullptr) {
         form = GetParent(hwnd);
-        const Window* parent = Window::Of(form);
-        control = parent != nullptr ? ControlOf(parent->Form(), hwnd) : nullptr;
-        if (control == nullptr) {
+        const backend::ReaderHost* reader = ReaderOf(form);
+        if (reader == nullptr || ElementOf(form, *reader, hwnd).Empty()) {
             return nullptr;
         }
     }
-    auto* object = new Accessible(hwnd, form, control);
-    Made().emplace_back(hwnd, object);
+    auto* object = new Accessible(hwnd, form);
+    Served().emplace_back(hwnd, object);
     return object;
 }
 
@@ -610,14 +606,14 @@ struct Address {
     LONG child = CHILDID_SELF;
 };
 
-Address AddressOf(HWND form, const access::Element& e) {
+Address AddressOf(HWND form, const backend::ReaderHost& reader, const access::Element& e) {
     if (e.IsRow()) {
-        return {WindowOf(access::Element{e.control}), e.row + 1};
+        return {WindowOf(form, reader, access::Element{e.control}), e.row + 1};
     }
-    if (HWND own = WindowOf(e); own != nullptr) {
+    if (HWND own = WindowOf(form, reader, e); own != nullptr) {
         return {own, CHILDID_SELF};
     }
-    const int index = access::IndexOf(e);
+    const int index = reader.IndexOf(e);
     return index >= 0 ? Address{form, index + 1} : Address{};
 }
 
@@ -653,11 +649,11 @@ void ServeAccessibility(HWND child) {
 }
 
 void DisconnectAccessible(HWND hwnd) {
-    auto& made = Made();
-    for (auto it = made.begin(); it != made.end(); ++it) {
+    auto& served = Served();
+    for (auto it = served.begin(); it != served.end(); ++it) {
         if (it->first == hwnd) {
             Accessible* object = it->second;
-            made.erase(it);
+            served.erase(it);
             object->Disconnect();
             object->Release();
             return;
@@ -665,35 +661,28 @@ void DisconnectAccessible(HWND hwnd) {
     }
 }
 
-void TellScreenReaders(HWND form, access::Event event, const access::Element& e) {
-    // The system's own object of a list box is named by its window text, which the list keeps
-    // (for the window it makes, when it is not made yet).
-    if (event == access::Event::NameChanged && !e.IsRow()) {
-        if (auto* windowed = dynamic_cast<TWinControl*>(e.control); windowed != nullptr) {
-            if (auto* child = dynamic_cast<ChildPeer*>(windowed->Peer()); child != nullptr) {
-                child->NameChanged(access::NameOf(e));
-            }
-        }
-    }
+void TellScreenReaders(Window& window, access::Event event, const access::Element& e) {
+    HWND form = window.Created();
     if (form == nullptr) {
         return; // a window not made yet, which nobody can have read
     }
+    const backend::ReaderHost& reader = window.Host().Reader();
     switch (event) {
     case access::Event::Focus:
-        Raise(EVENT_OBJECT_FOCUS, AddressOf(form, e));
+        Raise(EVENT_OBJECT_FOCUS, AddressOf(form, reader, e));
         return;
     case access::Event::NameChanged:
-        Raise(EVENT_OBJECT_NAMECHANGE, AddressOf(form, e));
+        Raise(EVENT_OBJECT_NAMECHANGE, AddressOf(form, reader, e));
         return;
     case access::Event::ChildAdded: {
         // A row made, and its list's children changed.
-        const Address row = AddressOf(form, e);
+        const Address row = AddressOf(form, reader, e);
         Raise(EVENT_OBJECT_CREATE, row);
         Raise(EVENT_OBJECT_REORDER, Address{row.hwnd, CHILDID_SELF});
         return;
     }
     case access::Event::ChildrenCleared:
-        Raise(EVENT_OBJECT_REORDER, AddressOf(form, e));
+        Raise(EVENT_OBJECT_REORDER, AddressOf(form, reader, e));
         return;
     case access::Event::WindowOpened:
         Raise(EVENT_SYSTEM_DIALOGSTART, Address{form, CHILDID_SELF}, OBJID_WINDOW);

@@ -3,10 +3,7 @@
 // folder include it (and the Windows seam of the tests).
 #pragma once
 
-// The layer's own names first: some of them (the virtual keys, the system colours) are macros of
-// the system's headers, which then stand for the same values.
 #include "Backend.h"
-#include "Forms.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -16,6 +13,7 @@
 #endif
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,12 +56,17 @@ String Utf8(std::wstring_view wide);
 // The fonts that paints and measures select, made once each.
 HFONT FontOf(const FontFace& font);
 TShiftState KeyShift();
+// The layer's mouse button and shift state of a mouse message.
+TMouseButton ButtonOf(UINT message);
+TShiftState MouseShift(WPARAM wparam);
 
 // The layer's own message: lParam is a std::function<void()>* to run.
 inline constexpr UINT WM_LAYER_CALL = WM_APP + 1;
 
-// The class names of the layer's windows: a form's, and the application's own hidden one.
+// The class names of the layer's windows: a form's, its list boxes', and the application's own
+// hidden one.
 inline constexpr const wchar_t* FormClass = L"TFormWindow";
+inline constexpr const wchar_t* ListClass = L"TListBoxWindow";
 inline constexpr const wchar_t* AppClass = L"TApplicationWindow";
 
 // The canvas's drawings on a device context.
@@ -72,8 +75,8 @@ public:
     explicit DcDevice(HDC dc) : dc_(dc) {}
 
     [[nodiscard]] double PixelRatio() const override { return 1.0; }
-    void BeginControl(const TRect& bounds) override;
-    void EndControl() override;
+    void BeginPart(const TRect& bounds) override;
+    void EndPart() override;
     void FillRect(const TRect& r, Rgb color) override;
     void SetTextBackground(bool opaque, Rgb color) override;
     void TextAt(int x, int y, const String& text, const FontFace& font, Rgb color) override;
@@ -109,23 +112,23 @@ public:
     ChildPeer& operator=(ChildPeer&&) = delete;
     // Makes the control's system window, its form's being there.
     virtual void MakeWindow() = 0;
-    // What the form's window passes on: a command (BN_CLICKED, LBN_SELCHANGE...), a row to draw.
+    // The control's system window, or null while it is not made.
+    [[nodiscard]] virtual HWND Created() const = 0;
+    // What the form's window passes on: a command of the child (BN_CLICKED...).
     virtual void Command(WORD /*code*/) {}
-    virtual void DrawItem(const DRAWITEMSTRUCT& /*item*/) {}
-    virtual void MeasureItem(MEASUREITEMSTRUCT& /*item*/) {}
-    virtual HBRUSH Background() { return nullptr; }
-    // What a screen reader calls the control changed: the system's own object of a control that
-    // shows no text of its own (a list box) is named by its window text.
-    virtual void NameChanged(const String& /*name*/) {}
     // The peer that stands behind a child window of a form.
     static ChildPeer* Of(HWND child);
 };
+
+// Paints a window's invalid part through a bitmap, so that nothing flickers: `paint` draws on a
+// device whose origin is the window's client area's.
+void PaintBuffered(HWND hwnd, const std::function<void(backend::PaintDevice&, const TRect&)>& paint);
 
 // A form's top-level window: its frame and caption, its menu, its client area painted by the
 // form, its hints.
 class Window : public backend::WindowPeer {
 public:
-    explicit Window(TForm& form);
+    explicit Window(backend::WindowHost& host);
     ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -135,8 +138,10 @@ public:
     void SetCaption(const String& caption) override;
     void SetClientSize(int width, int height) override;
     [[nodiscard]] int ScreenDpi() const override;
-    void SetFrame(TFormBorderStyle borderStyle, TBorderIcons borderIcons) override;
-    void SetMenu(TMainMenu* menu) override;
+    void SetScaledByLayer(bool scaled) override { scaled_ = scaled; }
+    void SetFrame(const backend::FrameStyle& frame) override;
+    void SetOwner(backend::WindowPeer* owner) override;
+    void SetMenu(const std::vector<backend::MenuEntry>& entries) override;
     void SetIcon(const Bitmap& icon) override;
     void Show(bool centred, int left, int top) override;
     void Hide() override;
@@ -157,7 +162,7 @@ public:
         HandleNeeded();
         return hwnd_;
     }
-    [[nodiscard]] TForm& Form() const { return form_; }
+    [[nodiscard]] backend::WindowHost& Host() const { return host_; }
     // The tooltip of the window's hints, made the first time the mouse comes over the window.
     [[nodiscard]] HWND Tips() {
         MakeTips();
@@ -167,10 +172,10 @@ public:
     int NextChildId() { return nextChild_++; }
     // Whether the window knows nothing of the screen's scale (a window the layer does not scale),
     // which the system stretches: its controls are made the same way.
-    [[nodiscard]] bool Unaware() const { return !form_.Scaled; }
-    // Whether the system's window is made; the windowed controls that wait for it to be, made
-    // with it in the order they came.
-    [[nodiscard]] bool Made() const { return hwnd_ != nullptr; }
+    [[nodiscard]] bool Unaware() const { return !scaled_; }
+    // The system's window, or null while it is not made; the windowed controls that wait for it
+    // to be, made with it in the order they came.
+    [[nodiscard]] HWND Created() const { return hwnd_; }
     void Wait(ChildPeer& child) { waiting_.push_back(&child); }
     void Forget(ChildPeer& child) { std::erase(waiting_, &child); }
     // The window that stands for a form's window.
@@ -185,13 +190,14 @@ private:
     void TrackHint(int x, int y);
     void Resize();
     void HandleNeeded();
-    void Told(unsigned what);
+    // What a window is told while it is hidden waits until it is shown (Pending).
+    void Change(unsigned what);
     void Realise();
     void Place(bool centred, int left, int top);
     [[nodiscard]] DWORD Style() const;
     [[nodiscard]] DWORD ExStyle() const;
 
-    TForm& form_;
+    backend::WindowHost& host_;
     HWND hwnd_ = nullptr;
     HWND tips_ = nullptr;
     HMENU menu_ = nullptr;
@@ -212,12 +218,12 @@ private:
         pendingIcon = 8U
     };
     unsigned pending_ = 0;
-    std::map<UINT, TMenuItem*> commands_;
     TRect hintArea_{};
     std::wstring hintText_;
     std::vector<ChildPeer*> waiting_;
-    TFormBorderStyle borderStyle_ = bsSizeable;
-    TBorderIcons borderIcons_ = biSystemMenu;
+    backend::FrameStyle frame_;
+    Window* owner_ = nullptr;
+    bool scaled_ = true;
     int clientW_ = 0;
     int clientH_ = 0;
     UINT dpi_ = 0; // the screen's, once the window is made or told of another
@@ -227,8 +233,12 @@ private:
     HWND opener_ = nullptr;      // the window active before a modal showing
 };
 
-std::unique_ptr<backend::ListBoxPeer> MakeListBox(TListBox& list, backend::WindowPeer& parent);
-std::unique_ptr<backend::ButtonPeer> MakeButton(TButton& button, backend::WindowPeer& parent);
+std::unique_ptr<backend::ListBoxPeer> MakeListBox(backend::ListHost& host,
+                                                 backend::WindowPeer& parent);
+std::unique_ptr<backend::ButtonPeer> MakeButton(backend::ButtonHost& host,
+                                               backend::WindowPeer& parent);
+// The window procedure of the list boxes' class.
+LRESULT CALLBACK ListProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
 // ---- screen readers: the accessibility model through MSAA (Win32Accessible.cpp) ----
 
@@ -241,7 +251,7 @@ void ServeAccessibility(HWND child);
 // A window goes (a form's or a windowed control's): its object, if one was made, is disconnected
 // from the screen readers.
 void DisconnectAccessible(HWND hwnd);
-// What the model tells of a form's window (null while it is not made), raised as WinEvents.
-void TellScreenReaders(HWND form, access::Event event, const access::Element& element);
+// What the model tells of a form's window, raised as WinEvents once its system window is made.
+void TellScreenReaders(Window& form, access::Event event, const access::Element& element);
 
 } // namespace vcl::win32

@@ -1,5 +1,6 @@
-// The two windowed controls on the Windows API: the system's list box, drawn by its owner row by
-// row, and its push button.
+// The two windowed controls on the Windows API: the list box, a framed window of the layer's own
+// with the system's scroll bar, whose rows the layer paints and whose keys, presses and scrolling
+// it decides, and the system's push button.
 #include "Win32Backend.h"
 
 #include <algorithm>
@@ -13,9 +14,10 @@ namespace {
 // its place, visibility, font, tab stop and text, and gives them to the window it is made with.
 template <class Base> class Child : public Base, public ChildPeer {
 public:
-    Child(Window& parent, const wchar_t* windowClass, DWORD style, DWORD exStyle)
-        : parent_(parent), class_(windowClass), style_(style), exStyle_(exStyle) {
-        if (parent_.Made()) {
+    Child(Window& parent, const wchar_t* windowClass, DWORD style, DWORD exStyle,
+          backend::ControlHost& host)
+        : host_(host), parent_(parent), class_(windowClass), style_(style), exStyle_(exStyle) {
+        if (parent_.Created() != nullptr) {
             Child::MakeWindow();
         } else {
             parent_.Wait(*this);
@@ -53,7 +55,9 @@ public:
         if (font_ != nullptr) {
             SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         }
+        Made();
     }
+    [[nodiscard]] HWND Created() const final { return hwnd_; }
 
     void SetBounds(const TRect& r) override {
         bounds_ = r;
@@ -83,6 +87,7 @@ public:
     }
     void SetFocus() override { ::SetFocus(Hwnd()); }
     [[nodiscard]] bool Focused() const override { return hwnd_ != nullptr && GetFocus() == hwnd_; }
+    void SetAccessibleName(const String& /*name*/) override {}
     void Invalidate() override {
         if (hwnd_ != nullptr) {
             InvalidateRect(hwnd_, nullptr, TRUE);
@@ -96,6 +101,8 @@ public:
     [[nodiscard]] void* Handle() override { return Hwnd(); }
 
 protected:
+    // The system's window was just made: what it holds beyond the common settings.
+    virtual void Made() {}
     // The system's window, made (with its form's) if it is not yet.
     HWND Hwnd() {
         if (hwnd_ == nullptr) {
@@ -113,6 +120,7 @@ protected:
     [[nodiscard]] const TRect& Bounds() const { return bounds_; }
     [[nodiscard]] Window& Parent() const { return parent_; }
     HWND hwnd_ = nullptr;
+    backend::ControlHost& host_;
 
 private:
     Window& parent_;
@@ -128,67 +136,19 @@ private:
 
 class ListBox : public Child<backend::ListBoxPeer> {
 public:
-    ListBox(TListBox& list, Window& parent)
-        : Child(parent, L"LISTBOX",
-                WS_VSCROLL | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_NOTIFY |
-                    LBS_NOINTEGRALHEIGHT,
-                WS_EX_CLIENTEDGE),
-          list_(list) {}
-    ~ListBox() override {
-        if (brush_ != nullptr) {
-            DeleteObject(brush_);
-        }
-    }
-    ListBox(const ListBox&) = delete;
-    ListBox& operator=(const ListBox&) = delete;
-    ListBox(ListBox&&) = delete;
-    ListBox& operator=(ListBox&&) = delete;
+    ListBox(backend::ListHost& host, Window& parent)
+        : Child(parent, ListClass, WS_VSCROLL, WS_EX_CLIENTEDGE, host), list_(host) {}
 
-    void SetItemHeight(int height) override {
-        itemHeight_ = height;
-        if (hwnd_ == nullptr) {
-            return; // its rows will be measured as they come
-        }
-        const auto count = static_cast<int>(SendMessageW(hwnd_, LB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            SendMessageW(hwnd_, LB_SETITEMHEIGHT, static_cast<WPARAM>(i), height);
-        }
+    void SetScrollBar(int rows, int visible, int first) override {
+        rows_ = rows;
+        visible_ = visible;
+        first_ = first;
+        ApplyScrollBar();
     }
-    void SetColor(Rgb color) override {
-        if (brush_ != nullptr) {
-            DeleteObject(brush_);
-        }
-        brush_ = CreateSolidBrush(ToColorRef(color));
-        Invalidate();
-    }
-    // The list keeps the rows' spoken texts, which the system gives to screen readers; the
-    // rows themselves are drawn from the layer's texts. A list with rows has its window: until
-    // it is made, the list is empty, its first row shown is 0 and none is selected.
-    void RowAdded(int index) override {
-        SendMessageW(Hwnd(), LB_ADDSTRING, 0,
-                     reinterpret_cast<LPARAM>(Wide(list_.ItemSpeech(index)).c_str()));
-    }
-    void RowsCleared() override {
+    void InvalidateRows(const TRect& r) override {
         if (hwnd_ != nullptr) {
-            SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
-        }
-    }
-    [[nodiscard]] int TopIndex() const override {
-        return hwnd_ != nullptr ? static_cast<int>(SendMessageW(hwnd_, LB_GETTOPINDEX, 0, 0)) : 0;
-    }
-    void SetTopIndex(int index) override {
-        if (hwnd_ != nullptr) {
-            SendMessageW(hwnd_, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, index)), 0);
-        }
-    }
-    [[nodiscard]] int ItemIndex() const override {
-        const auto i =
-            hwnd_ != nullptr ? static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0)) : LB_ERR;
-        return i == LB_ERR ? -1 : i;
-    }
-    void SetItemIndex(int index) override {
-        if (hwnd_ != nullptr) {
-            SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+            const RECT rc{r.Left, r.Top, r.Right, r.Bottom}; // its client area is the rows' area
+            InvalidateRect(hwnd_, &rc, FALSE);
         }
     }
     [[nodiscard]] TRect RowArea() const override {
@@ -212,63 +172,150 @@ public:
         const int top = origin.y - window.top;
         return {left, top, left + r.right, top + r.bottom};
     }
+    // The system's own object of the window is named by its text.
+    void SetAccessibleName(const String& name) override { SetText(name); }
 
-    void Command(WORD code) override {
-        if (code == LBN_SELCHANGE) {
-            // The current row moved, by the keys or a press: the screen reader goes there too.
-            list_.RowPressed(ItemIndex());
-        } else if (code == LBN_SETFOCUS) {
-            list_.DoEnter();
+    // What its window is told.
+    LRESULT Procedure(UINT message, WPARAM wparam, LPARAM lparam) {
+        switch (message) {
+        case WM_PAINT:
+            PaintBuffered(hwnd_, [this](backend::PaintDevice& device, const TRect& dirty) {
+                list_.PaintRows(device, dirty);
+            });
+            return 0;
+        case WM_ERASEBKGND:
+            return 1; // the paint covers everything
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDBLCLK: {
+            SetCapture(hwnd_);
+            const bool twice = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK ||
+                               message == WM_MBUTTONDBLCLK;
+            list_.RowsMouse(twice ? MouseAction::DoubleClick : MouseAction::Down,
+                            ButtonOf(message), MouseShift(wparam),
+                            static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
+            return 0;
+        }
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            if ((wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) {
+                ReleaseCapture();
+            }
+            list_.RowsMouse(MouseAction::Up, ButtonOf(message), MouseShift(wparam),
+                            static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
+            return 0;
+        case WM_MOUSEWHEEL:
+            list_.Wheel(GET_WHEEL_DELTA_WPARAM(wparam));
+            return 0;
+        case WM_VSCROLL:
+            Scrolled(LOWORD(wparam));
+            return 0;
+        case WM_SETFOCUS:
+            host_.FocusChanged(true);
+            return 0;
+        case WM_KILLFOCUS:
+            host_.FocusChanged(false);
+            return 0;
+        default:
+            return DefWindowProcW(hwnd_, message, wparam, lparam);
         }
     }
-    void MeasureItem(MEASUREITEMSTRUCT& item) override {
-        item.itemHeight = static_cast<UINT>(itemHeight_);
-    }
-    void DrawItem(const DRAWITEMSTRUCT& item) override {
-        if (item.itemID == static_cast<UINT>(-1)) {
-            return; // an empty list with the focus: nothing to draw
-        }
-        TOwnerDrawState state = 0;
-        state |= (item.itemState & ODS_SELECTED) != 0 ? odSelected : 0;
-        state |= (item.itemState & ODS_FOCUS) != 0 ? odFocused : 0;
-        DcDevice device(item.hDC);
-        const RECT& r = item.rcItem;
-        list_.DrawItem(device, static_cast<int>(item.itemID),
-                       TRect{r.left, r.top, r.right, r.bottom}, state);
-    }
-    HBRUSH Background() override { return brush_; }
-    void NameChanged(const String& name) override { SetText(name); }
+
+protected:
+    void Made() override { ApplyScrollBar(); }
 
 private:
-    TListBox& list_;
-    HBRUSH brush_ = nullptr;
-    int itemHeight_ = 13;
+    void ApplyScrollBar() {
+        if (hwnd_ == nullptr) {
+            return;
+        }
+        // The bar shows while the rows do not all fit.
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0,
+                        std::max(0, rows_ - 1), static_cast<UINT>(std::max(1, visible_)), first_,
+                        0};
+        SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
+    }
+    // The scroll bar's parts as the system's bars move: a row, a page, the thumb, an end.
+    void Scrolled(WORD part) {
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+        GetScrollInfo(hwnd_, SB_VERT, &info);
+        const int page = static_cast<int>(info.nPage);
+        int first = info.nPos;
+        switch (part) {
+        case SB_LINEUP:
+            first -= 1;
+            break;
+        case SB_LINEDOWN:
+            first += 1;
+            break;
+        case SB_PAGEUP:
+            first -= page;
+            break;
+        case SB_PAGEDOWN:
+            first += page;
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            first = info.nTrackPos;
+            break;
+        case SB_TOP:
+            first = 0;
+            break;
+        case SB_BOTTOM:
+            first = info.nMax;
+            break;
+        default:
+            return;
+        }
+        list_.Scrolled(first);
+    }
+
+    backend::ListHost& list_;
+    int rows_ = 0;
+    int visible_ = 1;
+    int first_ = 0;
 };
 
 class Button : public Child<backend::ButtonPeer> {
 public:
-    Button(TButton& button, Window& parent)
-        : Child(parent, L"BUTTON", BS_PUSHBUTTON, 0), button_(button) {}
+    Button(backend::ButtonHost& host, Window& parent)
+        : Child(parent, L"BUTTON", BS_PUSHBUTTON | BS_NOTIFY, 0, host), button_(host) {}
 
     void SetCaption(const String& caption) override { SetText(caption); }
     void Command(WORD code) override {
         if (code == BN_CLICKED) {
-            button_.Click();
+            button_.Clicked();
+        } else if (code == BN_SETFOCUS || code == BN_KILLFOCUS) {
+            button_.FocusChanged(code == BN_SETFOCUS);
         }
     }
 
 private:
-    TButton& button_;
+    backend::ButtonHost& button_;
 };
 
 } // namespace
 
-std::unique_ptr<backend::ListBoxPeer> MakeListBox(TListBox& list, backend::WindowPeer& parent) {
-    return std::make_unique<ListBox>(list, static_cast<Window&>(parent));
+std::unique_ptr<backend::ListBoxPeer> MakeListBox(backend::ListHost& host,
+                                                 backend::WindowPeer& parent) {
+    return std::make_unique<ListBox>(host, static_cast<Window&>(parent));
 }
 
-std::unique_ptr<backend::ButtonPeer> MakeButton(TButton& button, backend::WindowPeer& parent) {
-    return std::make_unique<Button>(button, static_cast<Window&>(parent));
+std::unique_ptr<backend::ButtonPeer> MakeButton(backend::ButtonHost& host,
+                                               backend::WindowPeer& parent) {
+    return std::make_unique<Button>(host, static_cast<Window&>(parent));
+}
+
+LRESULT CALLBACK ListProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    // Until the list keeps its window (as it is made), the system's own answers.
+    if (auto* list = dynamic_cast<ListBox*>(ChildPeer::Of(hwnd)); list != nullptr) {
+        return list->Procedure(message, wparam, lparam);
+    }
+    return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
 } // namespace vcl::win32

@@ -59,13 +59,13 @@ UINT LabelFlags(unsigned flags) {
 
 // ---- the device ----
 
-void DcDevice::BeginControl(const TRect& bounds) {
+void DcDevice::BeginPart(const TRect& bounds) {
     saved_ = SaveDC(dc_);
     OffsetViewportOrgEx(dc_, bounds.Left, bounds.Top, nullptr);
     IntersectClipRect(dc_, 0, 0, bounds.Width(), bounds.Height());
 }
 
-void DcDevice::EndControl() {
+void DcDevice::EndPart() {
     RestoreDC(dc_, saved_);
 }
 

@@ -39,18 +39,21 @@ public:
     Win32WidgetSet(Win32WidgetSet&&) = delete;
     Win32WidgetSet& operator=(Win32WidgetSet&&) = delete;
 
-    std::unique_ptr<backend::WindowPeer> CreateWindowPeer(TForm& form) override {
-        return std::make_unique<Window>(form);
+    std::unique_ptr<backend::WindowPeer> CreateWindowPeer(backend::WindowHost& host) override {
+        return std::make_unique<Window>(host);
     }
-    std::unique_ptr<backend::ListBoxPeer> CreateListBox(TListBox& list,
+    std::unique_ptr<backend::ListBoxPeer> CreateListBox(backend::ListHost& host,
                                                         backend::WindowPeer& parent) override {
-        return MakeListBox(list, parent);
+        return MakeListBox(host, parent);
     }
-    std::unique_ptr<backend::ButtonPeer> CreateButton(TButton& button,
+    std::unique_ptr<backend::ButtonPeer> CreateButton(backend::ButtonHost& host,
                                                       backend::WindowPeer& parent) override {
-        return MakeButton(button, parent);
+        return MakeButton(host, parent);
     }
     void SetLanguage(const String& locale) override;
+    // The system's font mapper stands in for a face it lacks (its font substitutes, else a face
+    // of the same family and pitch): every face has a font.
+    bool HasFontFace(const String& /*name*/) override { return true; }
 
     void Run() override;
     void Quit() override { PostQuitMessage(0); }
@@ -61,22 +64,26 @@ public:
     void ShowMessageBox(const String& title, const String& text, bool error) override;
 
     std::optional<std::string> Resource(const String& name) override;
-    bool DecodePicture(const std::string& bytes, Bitmap& out) override;
     String VersionValue(const String& key) override;
     String ExecutablePath() override;
 
     TSize TextExtent(const FontFace& font, const String& text) override;
     TSize TextBlock(const FontFace& font, const String& text, int width, unsigned flags) override;
-    Rgb SystemColor(SystemColorIndex index) override {
-        const COLORREF c = GetSysColor(index);
+    Rgb SystemColor(SysColor color) override {
+        const COLORREF c = GetSysColor(static_cast<int>(color));
         return {GetRValue(c), GetGValue(c), GetBValue(c)};
     }
 
     std::uint32_t TickCount() override { return ::GetTickCount(); }
     void Sleep(std::uint32_t milliseconds) override { ::Sleep(milliseconds); }
-    bool Open(const String& target, int show) override;
+    bool OpenDocument(const String& path, bool maximised) override {
+        return Open(path, maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    }
+    bool OpenLink(const String& link) override { return Open(link, SW_SHOWNORMAL); }
 
 private:
+    // The shell's "open" of a document or a link.
+    static bool Open(const String& target, int show);
     static LRESULT CALLBACK AppProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     // Handles one message; false for the message that ends the loop.
     static bool Dispatch(MSG& msg);
@@ -103,6 +110,15 @@ Win32WidgetSet::Win32WidgetSet() {
     form.hIcon = LoadIconW(instance, L"MAINICON");
     form.lpszClassName = FormClass;
     RegisterClassExW(&form);
+
+    WNDCLASSEXW list{};
+    list.cbSize = sizeof(list);
+    list.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    list.lpfnWndProc = ListProcedure;
+    list.hInstance = instance;
+    list.hCursor = form.hCursor;
+    list.lpszClassName = ListClass;
+    RegisterClassExW(&list);
 
     measure_ = CreateCompatibleDC(nullptr);
 }
@@ -136,17 +152,11 @@ bool Win32WidgetSet::Dispatch(MSG& msg) {
     if (msg.message == WM_QUIT) {
         return false;
     }
-    // A key goes to the form of its window first, as a window that previews its keys.
+    // A key goes to the layer first, whichever of the window's controls has the focus.
     if (msg.message == WM_KEYDOWN) {
-        HWND root = GetAncestor(msg.hwnd, GA_ROOT);
-        if (Window* window = Window::Of(root); window != nullptr && IsWindowEnabled(root) != 0) {
-            bool used = false;
-            SafeCall([&] {
-                used = window->Form().KeyPressed(static_cast<WORD>(msg.wParam), KeyShift());
-            });
-            if (used) {
-                return true;
-            }
+        if (Window* window = Window::Of(GetAncestor(msg.hwnd, GA_ROOT)); window != nullptr &&
+            window->Host().KeyDown(static_cast<KeyCode>(msg.wParam), KeyShift())) {
+            return true;
         }
     }
     TranslateMessage(&msg);
@@ -187,7 +197,7 @@ LRESULT CALLBACK Win32WidgetSet::AppProcedure(HWND hwnd, UINT message, WPARAM wp
     if (message == WM_LAYER_CALL) {
         std::unique_ptr<std::function<void()>> call(
             reinterpret_cast<std::function<void()>*>(lparam));
-        SafeCall(*call);
+        (*call)();
         return 0;
     }
     return DefWindowProcW(hwnd, message, wparam, lparam);
@@ -235,12 +245,6 @@ std::optional<std::string> Win32WidgetSet::Resource(const String& name) {
     return std::string(static_cast<const char*>(data), SizeofResource(nullptr, found));
 }
 
-bool Win32WidgetSet::DecodePicture(const std::string& bytes, Bitmap& out) {
-    // The pictures travel as 32-bit bitmap files, made from the game's pictures when the
-    // program is built.
-    return DecodeBitmapFile(bytes, out);
-}
-
 String Win32WidgetSet::VersionValue(const String& key) {
     HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16)); // RT_VERSION
     HGLOBAL loaded = found != nullptr ? LoadResource(nullptr, found) : nullptr;
@@ -252,6 +256,12 @@ String Win32WidgetSet::VersionValue(const String& key) {
     // (UTF-16, ended by 0), its value, then its children, everything on 4-byte boundaries:
     // VS_VERSION_INFO > StringFileInfo > the language's table (040C04E4) > each text.
     const std::string block(static_cast<const char*>(data), SizeofResource(nullptr, found));
+    const auto word = [&block](std::size_t at) {
+        return at + 2 > block.size()
+                   ? std::uint16_t{0}
+                   : static_cast<std::uint16_t>(static_cast<unsigned char>(block[at]) |
+                                                static_cast<unsigned char>(block[at + 1]) << 8U);
+    };
     struct Entry {
         std::size_t begin;
         std::size_t end;
@@ -259,11 +269,11 @@ String Win32WidgetSet::VersionValue(const String& key) {
         std::size_t valueLength;
         std::wstring key;
     };
-    const auto read = [&block](std::size_t at) {
-        Entry e{at, at + LittleEndian16(block, at), 0, LittleEndian16(block, at + 2), {}};
+    const auto read = [&block, &word](std::size_t at) {
+        Entry e{at, at + word(at), 0, word(at + 2), {}};
         std::size_t p = at + 6;
-        while (p + 1 < block.size() && LittleEndian16(block, p) != 0) {
-            e.key += static_cast<wchar_t>(LittleEndian16(block, p));
+        while (p + 1 < block.size() && word(p) != 0) {
+            e.key += static_cast<wchar_t>(word(p));
             p += 2;
         }
         e.value = (p + 2 + 3) / 4 * 4;
@@ -299,7 +309,7 @@ String Win32WidgetSet::VersionValue(const String& key) {
                 if (text.key == wanted) {
                     std::wstring value;
                     for (std::size_t i = 0; i < text.valueLength; ++i) {
-                        const std::uint16_t c = LittleEndian16(block, text.value + 2 * i);
+                        const std::uint16_t c = word(text.value + 2 * i);
                         if (c == 0) {
                             break;
                         }
@@ -371,7 +381,7 @@ bool Win32WidgetSet::Open(const String& target, int show) {
 
 namespace vcl::backend {
 
-std::unique_ptr<WidgetSet> MakeWidgetSet(int& /*argc*/, char** /*argv*/) {
+std::unique_ptr<WidgetSet> MakePlatformWidgetSet(int& /*argc*/, char** /*argv*/) {
     return std::make_unique<win32::Win32WidgetSet>();
 }
 

@@ -10,8 +10,6 @@
 
 namespace vcl::win32 {
 
-namespace {
-
 TMouseButton ButtonOf(UINT message) {
     switch (message) {
     case WM_RBUTTONDOWN:
@@ -37,6 +35,32 @@ TShiftState MouseShift(WPARAM wparam) {
     s |= (wparam & MK_MBUTTON) != 0 ? ssMiddle : 0;
     return s;
 }
+
+void PaintBuffered(HWND hwnd,
+                   const std::function<void(backend::PaintDevice&, const TRect&)>& paint) {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(hwnd, &ps);
+    const RECT r = ps.rcPaint;
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    if (w > 0 && h > 0) {
+        HDC memory = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+        const HGDIOBJ former = SelectObject(memory, bitmap);
+        SetViewportOrgEx(memory, -r.left, -r.top, nullptr);
+        {
+            DcDevice device(memory);
+            paint(device, TRect{r.left, r.top, r.right, r.bottom});
+        }
+        BitBlt(dc, r.left, r.top, w, h, memory, r.left, r.top, SRCCOPY);
+        SelectObject(memory, former);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+namespace {
 
 // A 32-bit picture as an icon of its own.
 HICON IconOf(const Bitmap& picture) {
@@ -100,7 +124,7 @@ ChildPeer* ChildPeer::Of(HWND child) {
     return reinterpret_cast<ChildPeer*>(GetWindowLongPtrW(child, GWLP_USERDATA));
 }
 
-Window::Window(TForm& form) : form_(form) {}
+Window::Window(backend::WindowHost& host) : host_(host) {}
 
 void Window::HandleNeeded() {
     // The system's window is made when something first needs it (its first windowed control, its
@@ -161,7 +185,7 @@ void Window::MakeTips() {
 
 void Window::TrackHint(int x, int y) {
     TRect area;
-    const String hint = form_.HintAt(x, y, area);
+    const String hint = host_.HintAt(x, y, area);
     if (hint.empty()) {
         area = TRect{};
     }
@@ -202,39 +226,26 @@ Window::~Window() {
 }
 
 DWORD Window::Style() const {
+    using Kind = backend::FrameStyle::Kind;
     DWORD style = WS_CLIPCHILDREN;
-    if (borderStyle_ == bsNone) {
+    if (frame_.kind == Kind::None) {
         return style | WS_POPUP;
     }
     style |= WS_OVERLAPPED | WS_CAPTION;
-    const bool sizeable = borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin;
-    const bool tool = borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin;
-    if (sizeable) {
-        style |= WS_THICKFRAME;
-    }
-    if ((borderIcons_ & biSystemMenu) != 0) {
-        style |= WS_SYSMENU;
-        // A tool window has only its close box; a dialog frame has no minimise or maximise.
-        if (!tool && borderStyle_ != bsDialog) {
-            style |= (borderIcons_ & biMinimize) != 0 ? WS_MINIMIZEBOX : 0;
-            style |= (borderIcons_ & biMaximize) != 0 && sizeable ? WS_MAXIMIZEBOX : 0;
-        }
-    }
+    style |= frame_.resizable ? WS_THICKFRAME : 0U;
+    style |= frame_.closeBox ? WS_SYSMENU : 0U;
+    style |= frame_.minimizeBox ? WS_MINIMIZEBOX : 0U;
+    style |= frame_.maximizeBox ? WS_MAXIMIZEBOX : 0U;
     return style;
 }
 
 DWORD Window::ExStyle() const {
+    using Kind = backend::FrameStyle::Kind;
     DWORD ex = 0;
-    if (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin) {
-        ex |= WS_EX_TOOLWINDOW;
-    }
-    if (borderStyle_ == bsDialog) {
-        ex |= WS_EX_DLGMODALFRAME;
-    }
-    // The main window keeps its button in the task bar, tool window or not.
-    if (Application != nullptr && Application->MainForm() == &form_) {
-        ex |= WS_EX_APPWINDOW;
-    }
+    ex |= frame_.kind == Kind::Tool ? WS_EX_TOOLWINDOW : 0U;
+    ex |= frame_.kind == Kind::Dialog ? WS_EX_DLGMODALFRAME : 0U;
+    // A window of its own in the task bar, tool window or not.
+    ex |= frame_.inTaskBar ? WS_EX_APPWINDOW : 0U;
     return ex;
 }
 
@@ -248,7 +259,7 @@ void Window::SetCaption(const String& caption) {
 void Window::SetClientSize(int width, int height) {
     clientW_ = width;
     clientH_ = height;
-    Told(pendingSize);
+    Change(pendingSize);
 }
 
 void Window::Resize() {
@@ -279,13 +290,16 @@ int Window::ScreenDpi() const {
     return static_cast<int>(dpi_ != 0 ? dpi_ : Unaware() ? 96 : SystemDpi());
 }
 
-void Window::SetFrame(TFormBorderStyle borderStyle, TBorderIcons borderIcons) {
-    borderStyle_ = borderStyle;
-    borderIcons_ = borderIcons;
-    Told(pendingFrame);
+void Window::SetFrame(const backend::FrameStyle& frame) {
+    frame_ = frame;
+    Change(pendingFrame);
 }
 
-void Window::Told(unsigned what) {
+void Window::SetOwner(backend::WindowPeer* owner) {
+    owner_ = static_cast<Window*>(owner);
+}
+
+void Window::Change(unsigned what) {
     // A shown window does it at once; a hidden one when it is next shown.
     pending_ |= what;
     if (IsWindowVisible(hwnd_) != 0) {
@@ -329,32 +343,26 @@ void Window::Realise() {
 }
 
 namespace {
-void AddItems(HMENU menu, TMenuItem* parent, std::map<UINT, TMenuItem*>& commands, UINT& next) {
-    for (int i = 0; i < parent->Count(); ++i) {
-        TMenuItem* item = parent->Items(i);
-        const std::wstring caption = Wide(static_cast<String>(item->Caption));
-        if (item->IsLine()) {
-            const UINT id = next++;
-            AppendMenuW(menu, MF_SEPARATOR, id, nullptr);
-            item->SetHandle(reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
-        } else if (item->Count() > 0) {
+// A menu's entries: each command with its number as its identifier.
+void AddItems(HMENU menu, const std::vector<backend::MenuEntry>& entries) {
+    for (const backend::MenuEntry& entry : entries) {
+        const std::wstring caption = Wide(entry.caption);
+        if (entry.line) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        } else if (!entry.items.empty()) {
             HMENU sub = CreatePopupMenu();
-            AddItems(sub, item, commands, next);
+            AddItems(sub, entry.items);
             AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub),
                         caption.c_str());
-            item->SetHandle(sub);
         } else {
-            const UINT id = next++;
-            commands[id] = item;
-            AppendMenuW(menu, MF_STRING, id, caption.c_str());
-            item->SetHandle(reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
+            AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(entry.command), caption.c_str());
         }
     }
 }
 } // namespace
 
-void Window::SetMenu(TMainMenu* menu) {
-    // The items get their handles at once; the bar goes on the window with the rest.
+void Window::SetMenu(const std::vector<backend::MenuEntry>& entries) {
+    // The bar goes on the window with the rest.
     if (hwnd_ != nullptr && GetMenu(hwnd_) != nullptr) {
         ::SetMenu(hwnd_, nullptr);
     }
@@ -362,18 +370,16 @@ void Window::SetMenu(TMainMenu* menu) {
         DestroyMenu(menu_);
         menu_ = nullptr;
     }
-    commands_.clear();
-    if (menu != nullptr) {
+    if (!entries.empty()) {
         menu_ = CreateMenu();
-        UINT next = 1;
-        AddItems(menu_, menu->Items, commands_, next);
+        AddItems(menu_, entries);
     }
-    Told(pendingMenu);
+    Change(pendingMenu);
 }
 
 void Window::SetIcon(const Bitmap& icon) {
     iconImage_ = icon;
-    Told(pendingIcon);
+    Change(pendingIcon);
 }
 
 void Window::Place(bool centred, int left, int top) {
@@ -395,12 +401,9 @@ void Window::Place(bool centred, int left, int top) {
 void Window::Show(bool centred, int left, int top) {
     Realise();
     if (IsWindowVisible(hwnd_) == 0) {
-        // The other windows of the game belong to the main one: above it, without a button in
-        // the task bar of their own.
-        TForm* main = Application != nullptr ? Application->MainForm() : nullptr;
-        if (main != nullptr && main != &form_) {
-            SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(main->Handle()));
-        }
+        // A window that belongs to another stays above it.
+        SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT,
+                          reinterpret_cast<LONG_PTR>(owner_ != nullptr ? owner_->Hwnd() : nullptr));
         SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(ExStyle()));
         Place(centred, left, top);
     }
@@ -470,30 +473,13 @@ bool Window::Active() const {
 }
 
 void Window::AccessibleEvent(access::Event event, const access::Element& element) {
-    TellScreenReaders(hwnd_, event, element);
+    TellScreenReaders(*this, event, element);
 }
 
 void Window::Paint() {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(hwnd_, &ps);
-    const RECT r = ps.rcPaint;
-    const int w = r.right - r.left;
-    const int h = r.bottom - r.top;
-    if (w > 0 && h > 0) {
-        HDC memory = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
-        const HGDIOBJ former = SelectObject(memory, bitmap);
-        SetViewportOrgEx(memory, -r.left, -r.top, nullptr);
-        {
-            DcDevice device(memory);
-            form_.PaintSurface(device, TRect{r.left, r.top, r.right, r.bottom});
-        }
-        BitBlt(dc, r.left, r.top, w, h, memory, r.left, r.top, SRCCOPY);
-        SelectObject(memory, former);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-    }
-    EndPaint(hwnd_, &ps);
+    PaintBuffered(hwnd_, [this](backend::PaintDevice& device, const TRect& dirty) {
+        host_.Paint(device, dirty);
+    });
 }
 
 LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -530,9 +516,9 @@ LRESULT Window::WindowProc(UINT message, WPARAM wparam, LPARAM lparam) {
         SetCapture(hwnd_);
         const bool twice = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK ||
                            message == WM_MBUTTONDBLCLK;
-        form_.SurfaceMouse(twice ? MouseAction::DoubleClick : MouseAction::Down, ButtonOf(message),
-                           MouseShift(wparam), static_cast<short>(LOWORD(lparam)),
-                           static_cast<short>(HIWORD(lparam)));
+        host_.Mouse(twice ? MouseAction::DoubleClick : MouseAction::Down, ButtonOf(message),
+                    MouseShift(wparam), static_cast<short>(LOWORD(lparam)),
+                    static_cast<short>(HIWORD(lparam)));
         return 0;
     }
     case WM_LBUTTONUP:
@@ -541,8 +527,8 @@ LRESULT Window::WindowProc(UINT message, WPARAM wparam, LPARAM lparam) {
         if ((wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) {
             ReleaseCapture();
         }
-        form_.SurfaceMouse(MouseAction::Up, ButtonOf(message), MouseShift(wparam),
-                           static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
+        host_.Mouse(MouseAction::Up, ButtonOf(message), MouseShift(wparam),
+                    static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
         return 0;
     case WM_MOUSEMOVE: {
         const bool first = tips_ == nullptr;
@@ -560,14 +546,14 @@ LRESULT Window::WindowProc(UINT message, WPARAM wparam, LPARAM lparam) {
             POINT p{};
             GetCursorPos(&p);
             ScreenToClient(hwnd_, &p);
-            const bool hand = form_.CursorAt(p.x, p.y) == crHandPoint;
+            const bool hand = host_.CursorAt(p.x, p.y) == crHandPoint;
             SetCursor(
                 LoadCursorW(nullptr, hand ? MAKEINTRESOURCEW(32649) : MAKEINTRESOURCEW(32512)));
             return TRUE;
         }
         break;
     case WM_CLOSE:
-        SafeCall([this] { form_.CloseRequested(); });
+        host_.CloseRequested();
         return 0;
     case WM_DPICHANGED: {
         // Moved to a monitor of another scale: where the system suggests, laid out again at the
@@ -577,43 +563,19 @@ LRESULT Window::WindowProc(UINT message, WPARAM wparam, LPARAM lparam) {
         SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        SafeCall([this] { form_.ScreenDpiChanged(); });
+        host_.ScreenScaleChanged();
         return 0;
     }
     case WM_COMMAND:
         if (lparam == 0) {
-            // A menu command, or an accelerator.
-            if (auto it = commands_.find(LOWORD(wparam)); it != commands_.end()) {
-                it->second->Click();
-            }
+            // A menu command, or an accelerator: its number.
+            host_.MenuChosen(LOWORD(wparam));
             return 0;
         }
         if (ChildPeer* child = ChildPeer::Of(reinterpret_cast<HWND>(lparam)); child != nullptr) {
             child->Command(HIWORD(wparam));
         }
         return 0;
-    case WM_DRAWITEM: {
-        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
-        if (ChildPeer* child = ChildPeer::Of(item->hwndItem); child != nullptr) {
-            child->DrawItem(*item);
-        }
-        return TRUE;
-    }
-    case WM_MEASUREITEM: {
-        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
-        if (ChildPeer* child = ChildPeer::Of(GetDlgItem(hwnd_, static_cast<int>(item->CtlID)));
-            child != nullptr) {
-            child->MeasureItem(*item);
-        }
-        return TRUE;
-    }
-    case WM_CTLCOLORLISTBOX:
-        if (ChildPeer* child = ChildPeer::Of(reinterpret_cast<HWND>(lparam)); child != nullptr) {
-            if (HBRUSH brush = child->Background(); brush != nullptr) {
-                return reinterpret_cast<LRESULT>(brush);
-            }
-        }
-        break;
     case WM_ACTIVATE:
         if (LOWORD(wparam) == WA_INACTIVE) {
             HWND focus = GetFocus();
@@ -625,7 +587,7 @@ LRESULT Window::WindowProc(UINT message, WPARAM wparam, LPARAM lparam) {
         if (focus_ != nullptr && IsWindow(focus_) != 0 && IsChild(hwnd_, focus_) != 0) {
             ::SetFocus(focus_);
         } else {
-            form_.FocusFirst();
+            host_.FocusEntered();
         }
         return 0;
     default:

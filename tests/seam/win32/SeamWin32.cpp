@@ -163,6 +163,10 @@ void CALLBACK Look(HWND /*hwnd*/, UINT /*message*/, UINT_PTR /*id*/, DWORD /*t*/
 
 } // namespace
 
+vcl::backend::WidgetSetMaker BackEnd() {
+    return vcl::backend::MakePlatformWidgetSet;
+}
+
 Image Grab(vcl::TForm* form) {
     ProcessEvents();
     UpdateWindow(WindowOf(form));
@@ -305,13 +309,20 @@ MessageWatcher::~MessageWatcher() {
 void ChooseMenuItem(vcl::TMenuItem* item) {
     vcl::TComponent* owner = item->Owner();
     auto* form = dynamic_cast<vcl::TForm*>(owner);
-    if (form == nullptr || item->Handle() == nullptr) {
+    if (form == nullptr) {
         return;
     }
-    // The command the menu sends when the item is chosen.
-    SendMessageW(WindowOf(form), WM_COMMAND,
-                 MAKEWPARAM(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(item->Handle())), 0),
-                 0);
+    // The item where it stands in the window's menu, and the command the menu sends when it is
+    // chosen.
+    HMENU menu = GetMenu(WindowOf(form));
+    UINT id = 0;
+    for (const int i : MenuPath(item)) {
+        id = menu != nullptr ? GetMenuItemID(menu, i) : 0;
+        menu = menu != nullptr ? GetSubMenu(menu, i) : nullptr;
+    }
+    if (id != 0 && id != static_cast<UINT>(-1)) {
+        SendMessageW(WindowOf(form), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+    }
     ProcessEvents();
 }
 
