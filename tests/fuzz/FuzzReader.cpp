@@ -3,6 +3,7 @@
 // hang, another kind of exception, or a leak. The window publishes every member and handler of
 // the game's two windows, so that mutations of their descriptions reach deep.
 #include "Lbrelief.h"
+#include "NullBackend.h"
 #include "Vcl.h"
 
 #include <cctype>
@@ -100,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static char name[] = "fuzz_reader";
     static char* argv[] = {name, nullptr};
     static TApplication* application = [] {
-        auto* app = new TApplication(argc, argv); // lives as long as the run
+        // lives as long as the run
+        auto* app = new TApplication(argc, argv, null::MakeWidgetSet);
         Lbrelief::Register();
         return app;
     }();

@@ -103,7 +103,7 @@ public:
     void SetIcon(const Bitmap& icon) override { state_.hasIcon = !icon.Empty(); }
     void Show(bool /*centred*/, int /*left*/, int /*top*/) override {
         state_.visible = true;
-        The().active = this;
+        Activate();
         Invalidate({0, 0, state_.client.cx, state_.client.cy});
     }
     void Hide() override {
@@ -125,7 +125,7 @@ public:
         const auto& windows = The().windows;
         if (std::find(windows.begin(), windows.end(), opener_) != windows.end() &&
             opener_->Visible()) {
-            The().active = opener_;
+            opener_->Activate();
         }
         opener_ = nullptr;
     }
@@ -154,12 +154,19 @@ public:
     // manager gives it.
     void ActivateAnother() const {
         The().active = nullptr;
+        NullWindow* last = nullptr;
         for (NullWindow* w : The().windows) {
             if (w != this && w->Visible()) {
-                The().active = w;
+                last = w;
             }
         }
+        if (last != nullptr) {
+            last->Activate();
+        }
     }
+    // The window becomes the active one, and the keys go back to the control of it that had
+    // them last.
+    void Activate();
 
     // What waits to be painted, painted now: the surface, then the windowed controls above it.
     void PaintPending() {
@@ -205,6 +212,7 @@ public:
     void SetDpi(int dpi) { dpi_ = dpi; }
 
     std::vector<NullControl*> controls; // in the order they were made: the last one on top
+    NullControl* lastFocus = nullptr;   // the one of them that had the keys last
     backend::WidgetSet* widgetSet = nullptr;
 
 private:
@@ -223,6 +231,9 @@ NullControl::NullControl(NullWindow& window, backend::ControlHost& h) : host(h),
 
 NullControl::~NullControl() {
     std::erase(window_.controls, this);
+    if (window_.lastFocus == this) {
+        window_.lastFocus = nullptr;
+    }
     if (The().focused == this) {
         The().focused = nullptr;
     }
@@ -230,6 +241,7 @@ NullControl::~NullControl() {
 }
 
 void NullControl::Focus() {
+    window_.lastFocus = this;
     NullControl* former = std::exchange(The().focused, this);
     if (former == this) {
         return;
@@ -238,6 +250,14 @@ void NullControl::Focus() {
         former->host.FocusChanged(false);
     }
     host.FocusChanged(true);
+}
+
+void NullWindow::Activate() {
+    The().active = this;
+    const NullControl* focused = The().focused;
+    if (lastFocus != nullptr && (focused == nullptr || &focused->Window() != this)) {
+        lastFocus->Focus();
+    }
 }
 
 void NullControl::Changed() const {

@@ -4,7 +4,6 @@
 #include "NullBackend.h"
 #include "Seam.h"
 
-#include <deque>
 
 namespace seam {
 
@@ -31,12 +30,6 @@ vcl::TMouseButton ButtonOf(MouseButton button) {
         break;
     }
     return vcl::mbLeft;
-}
-
-// The calls of After, run when the events are next handled.
-std::deque<std::function<void()>>& Later() {
-    static std::deque<std::function<void()>> calls;
-    return calls;
 }
 
 // The watchers alive, which see each message box as the events are handled.
@@ -136,12 +129,6 @@ void ProcessEvents() {
     for (int turn = 0; turn < 1000 && vcl::null::Waiting() > 0; ++turn) {
         vcl::Application->ProcessMessages();
     }
-    while (!Later().empty()) {
-        const std::function<void()> call = std::move(Later().front());
-        Later().pop_front();
-        vcl::SafeCall(call);
-        vcl::Application->ProcessMessages();
-    }
     vcl::Application->ProcessMessages();
     // The message boxes the back end was asked for, each seen by the watchers and answered.
     const auto& shown = vcl::null::Messages();
@@ -157,7 +144,8 @@ void ProcessEventsFor(int /*milliseconds*/) {
 }
 
 void After(int /*milliseconds*/, std::function<void()> call) {
-    Later().push_back(std::move(call));
+    // Run by the loop when it next turns, a modal window's loop included.
+    vcl::Application->Post(std::move(call));
 }
 
 struct MessageWatcher::Native {};

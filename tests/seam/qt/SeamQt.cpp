@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <cstdlib>
 
 #include <map>
 
@@ -91,8 +92,18 @@ QPoint InWindow(vcl::TForm* form, int x, int y) {
 
 } // namespace
 
+namespace {
+// The window tests show their windows on Qt's offscreen platform, in a runtime folder of their
+// own, unless the environment says otherwise (a benchmark on the X server).
+std::unique_ptr<vcl::backend::WidgetSet> OffscreenUnlessTold(int& argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("XDG_RUNTIME_DIR", FOLVANE_TEST_RUNTIME, 0);
+    return vcl::backend::MakePlatformWidgetSet(argc, argv);
+}
+} // namespace
+
 vcl::backend::WidgetSetMaker BackEnd() {
-    return vcl::backend::MakePlatformWidgetSet;
+    return OffscreenUnlessTold;
 }
 
 Image Grab(vcl::TForm* form) {
