@@ -12,8 +12,8 @@ CMAKE_FLAGS += -DCMAKE_COMPILE_WARNING_AS_ERROR=$(if $(CI),ON,OFF)
 TREES := build build-sanitize build-fuzz build-win64
 REPRODUCIBLE_DIR := build-reproducible
 
-.PHONY: all run test deps configure build bench lint clean sanitize fuzz package windows test-windows \
-	reproducible
+.PHONY: all run test test-fast deps configure build bench lint clean sanitize fuzz package windows \
+	test-windows reproducible
 
 all: build
 
@@ -35,6 +35,10 @@ test: build
 	@$(MAKE) --no-print-directory sanitize
 	@$(MAKE) --no-print-directory fuzz
 	@$(MAKE) --no-print-directory test-windows
+
+# The quick tests alone: the rules, the layer's core and the windows on Qt, in under a minute.
+test-fast: build
+	ctest --preset fast -j $(JOBS)
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer, leaks
 # looked for: any report fails the run (the test preset sets the sanitizers' options).
@@ -78,11 +82,12 @@ reproducible:
 clean:
 	rm -rf $(TREES) $(REPRODUCIBLE_DIR)
 
-# Static checks over the game's sources: formatting (.clang-format), clang-tidy (.clang-tidy)
-# and cppcheck.
+# Static checks over the game's sources: each back end sees only the contract of the form layer,
+# formatting (.clang-format), clang-tidy (.clang-tidy) and cppcheck.
 # The Windows back end is checked in its own build, by clang for the mingw-w64 target, with the C++
 # library of the cross compiler that build uses (its include folders as that compiler lists them).
 lint: build windows
+	tools/check-contract.sh
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 	run-clang-tidy -p build -quiet -j $(JOBS) '$(CURDIR)/src/' >build/clang-tidy.log 2>&1 || { grep -E 'warning:|error:' build/clang-tidy.log; exit 1; }
 	@mingw_cxx=$$(sed -n 's/^ *"command": "\([^ ]*\) .*/\1/p' build-win64/compile_commands.json | head -n1); \
