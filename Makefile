@@ -1,19 +1,19 @@
 # FOLVANE: the whole set-up on a fresh Debian machine is `make run` (play) or `make test` (check).
 # Each build is a preset of CMakePresets.json, in the folder the preset names: the game on Qt in
 # build/ (preset default), with the sanitizers in build-sanitize/, the fuzzing in build-fuzz/, the
-# Windows game in build-win64/. `cmake --workflow --preset default` configures, builds, tests and
-# packages the first without make.
+# Windows game in build-win64/, the game in a browser in build-web/. `cmake --workflow --preset
+# default` configures, builds, tests and packages the first without make.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # CI builds with warnings as errors (CMake's CMAKE_COMPILE_WARNING_AS_ERROR); a build on the
 # desk, without CI in its environment, does not, even where CI has configured it before.
 CMAKE_FLAGS += -DCMAKE_COMPILE_WARNING_AS_ERROR=$(if $(CI),ON,OFF)
 # The folders of the presets, and the check that builds twice.
-TREES := build build-sanitize build-fuzz build-win64
+TREES := build build-sanitize build-fuzz build-win64 build-web
 REPRODUCIBLE_DIR := build-reproducible
 
 .PHONY: all run test test-fast deps configure build bench lint clean sanitize fuzz package windows \
-	test-windows reproducible
+	test-windows reproducible web serve-web test-web
 
 all: build
 
@@ -35,6 +35,7 @@ test: build
 	@$(MAKE) --no-print-directory sanitize
 	@$(MAKE) --no-print-directory fuzz
 	@$(MAKE) --no-print-directory test-windows
+	@$(MAKE) --no-print-directory test-web
 
 # The quick tests alone: the rules, the layer's core and the windows on Qt, in under a minute.
 test-fast: build
@@ -58,6 +59,30 @@ windows: build
 test-windows: windows
 	ctest --preset windows -j $(JOBS)
 
+# The game in a browser (emscripten): build-web/site, the page and all it loads from its own folder
+# (for now the program of the loop, tools/web/loop), with the web fonts, the icon and the rules
+# document, which comes from the Linux build.
+web: build
+	@cmake --preset web $(CMAKE_FLAGS) >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+	@echo "web: build-web/site/index.html"
+
+# The site served on 127.0.0.1, for a browser of this machine; the address is printed.
+serve-web: web
+	@node tools/web/serve.mjs build-web/site
+
+# The browser tests' packages, exactly as the lock file has them (no browser is downloaded: the
+# tests drive Debian's chromium).
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	npm ci --prefix tests/web
+	@touch $@
+
+# The browser build's tests under node, then the site in chromium (its screenshots left in
+# build-web/screenshots/).
+test-web: web tests/web/node_modules/.package-lock.json
+	ctest --preset web -j $(JOBS)
+	FOLVANE_SCREENSHOTS=build-web/screenshots node --test tests/web/server.test.mjs tests/web/site.test.mjs
+
 # The reader of window descriptions fuzzed (clang's libFuzzer, with the sanitizers): a fixed seed
 # and a fixed number of inputs, from the game's own descriptions.
 fuzz: deps
@@ -80,7 +105,7 @@ reproducible:
 	@tests/package/reproducible-builds.sh $(CURDIR) $(REPRODUCIBLE_DIR) $(JOBS)
 
 clean:
-	rm -rf $(TREES) $(REPRODUCIBLE_DIR)
+	rm -rf $(TREES) $(REPRODUCIBLE_DIR) tests/web/node_modules
 
 # Static checks over the game's sources: each back end sees only the contract of the form layer,
 # formatting (.clang-format), clang-tidy (.clang-tidy) and cppcheck.

@@ -5,13 +5,20 @@
 set -euo pipefail
 list=${1:-"$(dirname "$0")/packages.txt"}
 
+# What an installed package provides counts as installed: a Node.js from another source than
+# Debian's carries its own npm, which Debian's npm package would conflict with.
 missing_packages() {
+  local provided
+  provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
+    sed -n 's/^ii *|//p' | tr ',' '\n' | sed 's/([^)]*)//; s/^ *//; s/ *$//' | grep -v '^$' | sort -u)
   while read -r line; do
     pkg=${line%%#*}
     pkg=${pkg//[[:space:]]/}
     [ -n "$pkg" ] || continue
     status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-    [ "$status" = "install ok installed" ] || echo "$pkg"
+    [ "$status" = "install ok installed" ] && continue
+    grep -qxF -- "$pkg" <<<"$provided" && continue
+    echo "$pkg"
   done <"$list"
 }
 

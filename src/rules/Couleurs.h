@@ -27,7 +27,8 @@ inline constexpr std::array<std::string_view, Couleurs.size()> NomsCouleurs{
     "bleu",  // 2
 };
 // A colour added to Couleurs without its name would be spoken as nothing.
-static_assert(std::ranges::none_of(NomsCouleurs, [](std::string_view nom) { return nom.empty(); }));
+static_assert(std::none_of(NomsCouleurs.begin(), NomsCouleurs.end(),
+                           [](std::string_view nom) { return nom.empty(); }));
 
 // The digit "0", "1" or "2" that stands for a colour index in codes, guesses and rows.
 constexpr char ChiffreCouleur(int index) {

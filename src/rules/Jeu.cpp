@@ -105,7 +105,7 @@ std::optional<std::string> JeuFolvane::EvaluerEssai() {
     const auto refuse = [&texte](const CodeCouleurs& r) {
         return texte == std::string_view(r.data(), NombrePions);
     };
-    if (std::ranges::any_of(EssaisRefuses, refuse)) {
+    if (std::any_of(EssaisRefuses.begin(), EssaisRefuses.end(), refuse)) {
         AfficherMessage(MessageSaisieInvalide);
         return std::nullopt;
     }

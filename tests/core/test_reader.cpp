@@ -36,11 +36,6 @@ public:
     }
 };
 
-// What a good description of TFormTrial ends with: every member it publishes.
-const char* const kMembers = "  object Label1: TLabel\n  end\n  object Shape1: TShape\n  end\n"
-                             "  object MainMenu1: TMainMenu\n    object N1: TMenuItem\n    end\n"
-                             "  end\n";
-
 template <class F = TFormTrial>
 String Read(const String& text, const char* className = "TFormTrial") {
     auto form = std::make_unique<F>(nullptr);
