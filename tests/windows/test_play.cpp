@@ -239,15 +239,17 @@ using PlayDeathTest = Play;
 #define DIGITS_RE "\\d+"
 #endif
 
+#if GTEST_HAS_DEATH_TEST // (not where a program cannot start another: the browser)
 TEST_F(PlayDeathTest, ARowThatDoesNotExistStopsTheProgramNamingTheUnitAndLine) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     Reveal();
-    TRect rect{0, 0, 261, 24};
+    TRect rect = Form1->ListBox1->ItemRect(0);
     EXPECT_DEATH(Form1->ListBox1DrawItem(Form1->ListBox1, 1, rect, 0),
                  "Assertion failed: Index >= 0 && Index < Lb->Items->Count, file Unit1\\.cpp, "
                  "line " DIGITS_RE);
     EXPECT_DEATH(Form1->ListBox1DrawItem(Form1->ListBox1, -1, rect, 0), "Unit1\\.cpp");
 }
+#endif
 
 TEST_F(Play, NumbersKeepAllTheirDigitsPastNineHundredAndNinetyNine) {
     for (int n = 0; n < 1000; ++n) {
