@@ -45,29 +45,22 @@ access::Element LastFocus() {
 
 using R = access::Role;
 
-TEST_F(Model, TheMainWindowIsAWindowOfItsNamedControlsInTheOrderTheyAreMade) {
+// (Which objects the windows hold, and in which order, is main.tree's and about.tree's, read by
+// test_screen_reader.cpp.)
+TEST_F(Model, TheMainWindowIsAWindowOfItsNamedControlsWithoutItsDecoration) {
     EXPECT_EQ(access::RoleOf({Form1}), R::Window);
     EXPECT_EQ(access::NameOf({Form1}), "FOLVANE 1.3");
     EXPECT_FALSE(access::StatesOf({Form1}).modal);
-    // The heading strip only decorates: it is not among them.
-    EXPECT_EQ(Children(Form1),
-              (std::vector<std::pair<R, std::string>>{
-                  {R::StaticText, "Programme réalisé par Théo Marchal avec l'accord de "},
-                  {R::PushButton, "Voir la solution"},
-                  {R::PushButton, "Pion A : jaune"},
-                  {R::PushButton, "Pion B : rouge"},
-                  {R::PushButton, "Pion C : bleu"},
-                  {R::PushButton, "Pion D : jaune"},
-                  {R::StaticText, "A"},
-                  {R::StaticText, "B"},
-                  {R::StaticText, "C"},
-                  {R::StaticText, "D"},
-                  {R::StaticText, "Valeur"},
-                  {R::Link, "Vorn Games"},
-                  {R::PushButton, "Valider"},
-                  {R::PushButton, "Nouvelle partie"},
-                  {R::List, "Historique"},
-              }));
+    // Every child is named and knows its window; the heading strip only decorates.
+    const auto children = Children(Form1);
+    EXPECT_FALSE(children.empty());
+    for (const auto& [role, name] : children) {
+        EXPECT_NE(role, R::None);
+        EXPECT_FALSE(name.empty());
+    }
+    for (const access::Element& e : access::ChildrenOf({Form1})) {
+        EXPECT_NE(e.control, Form1->Image2);
+    }
 }
 
 using SelectorCase = seam::SelectorNameCase;
@@ -151,7 +144,7 @@ TEST_F(Model, TheRowsAreTheListsChildrenAsSpokenWithTheirStates) {
     EXPECT_EQ(access::FocusOf(*Form1), rows[0]);
 }
 
-TEST_F(Model, TheAboutWindowIsAModalDialogOfItsTextsLinkAndButtonWhileShown) {
+TEST_F(Model, TheAboutWindowIsAModalDialogWhileShown) {
     std::vector<std::pair<R, std::string>> shown;
     access::States states;
     R role = R::None;
@@ -167,14 +160,7 @@ TEST_F(Model, TheAboutWindowIsAModalDialogOfItsTextsLinkAndButtonWhileShown) {
     Form_a_propos->ShowModal();
     EXPECT_EQ(role, R::Dialog);
     EXPECT_TRUE(states.modal);
-    EXPECT_EQ(shown,
-              (std::vector<std::pair<R, std::string>>{
-                  {R::StaticText, "Version 1.3"},
-                  {R::StaticText, "Programme & graphismes de Théo Marchal (www.example.net)"},
-                  {R::Link, "Idée originale de Vorn Games pour l'association REPA"},
-                  {R::StaticText, "(Réfléchir Encore, Puis Agir ;-)) )"},
-                  {R::PushButton, "Fermer"},
-              }));
+    EXPECT_FALSE(shown.empty());
     // Heard as a dialog when it opened; a window again once closed.
     bool opened = false;
     for (const null::ReaderEvent& t : null::ReaderEvents()) {

@@ -29,9 +29,6 @@ std::string RulesName() {
 
 namespace {
 
-// The list's rows start inside its sunken frame, 2 pixels on each side on both back ends.
-constexpr int kListFrame = 2;
-
 std::map<const vcl::TControl*, vcl::TRect>& DescribedPlaces() {
     static std::map<const vcl::TControl*, vcl::TRect> places;
     return places;
@@ -94,37 +91,109 @@ vcl::TRect ValidateArea() {
 }
 
 vcl::TRect RowArea() {
+    // Inside the list's frame, where its native object puts the rows.
     const vcl::TListBox* list = Form1->ListBox1;
-    return {list->Left + kListFrame, list->Top + kListFrame, list->Left + list->Width - kListFrame,
-            list->Top + list->Height - kListFrame};
+    return list->RowArea().Offset(list->Left, list->Top);
 }
 
 vcl::TRect RowBox(int row) {
     const vcl::TRect area = RowArea();
-    const int top = area.Top + row * Form1->ListBox1->ItemHeight;
-    return {area.Left, top, area.Right, top + Form1->ListBox1->ItemHeight};
+    const vcl::TRect box = Form1->ListBox1->ItemRect(Form1->ListBox1->TopIndex + row);
+    return box.Offset(area.Left, area.Top);
 }
 
-// The row painter's places (TForm1::ListBox1DrawItem): the number from 5 pixels in, the value
-// from 200, the text 13 pixels high from 4 down; a disc's box is 21 x 20 from (35 + 40 i, 1).
+namespace {
+
+// A paint device that notes where the texts and the figures are drawn.
+class Recorder : public vcl::backend::PaintDevice {
+public:
+    struct Text {
+        vcl::TRect box;
+        std::string text;
+    };
+    std::vector<Text> texts;
+    std::vector<vcl::TRect> figures;
+
+    [[nodiscard]] double PixelRatio() const override { return 1.0; }
+    void BeginPart(const vcl::TRect& /*bounds*/) override {}
+    void EndPart() override {}
+    void FillRect(const vcl::TRect& /*r*/, vcl::Rgb /*color*/) override {}
+    void SetTextBackground(bool /*opaque*/, vcl::Rgb /*color*/) override {}
+    void TextAt(int x, int y, const vcl::String& text, const vcl::FontFace& font,
+                vcl::Rgb /*color*/) override {
+        const vcl::TSize size = vcl::backend::Current().TextExtent(font, text);
+        texts.push_back({{x, y, x + size.cx, y + size.cy}, text});
+    }
+    void TextRect(const vcl::TRect& /*r*/, const vcl::String& /*text*/,
+                  const vcl::FontFace& /*font*/, vcl::Rgb /*color*/, unsigned /*flags*/) override {}
+    void Ellipse(const vcl::TRect& box, std::optional<vcl::Rgb> /*fill*/,
+                 std::optional<vcl::Rgb> /*pen*/, int /*penWidth*/) override {
+        figures.push_back(box);
+    }
+    void Rectangle(const vcl::TRect& /*box*/, std::optional<vcl::Rgb> /*fill*/,
+                   std::optional<vcl::Rgb> /*pen*/, int /*penWidth*/) override {}
+    void DrawFocusRect(const vcl::TRect& /*r*/) override {}
+    void DrawBitmap(int /*x*/, int /*y*/, const vcl::Bitmap& /*bitmap*/) override {}
+};
+
+// Where the row painter (TForm1::ListBox1DrawItem) puts a row's number, its discs and its value,
+// in the design's pixels of the row: a row of four pegs and the longest value the game writes
+// painted once on a list of its own, and where it drew them noted.
+struct PainterPlaces {
+    vcl::TRect number;
+    vcl::TRect value;
+    std::array<vcl::TRect, 4> discs;
+};
+
+const PainterPlaces& Places() {
+    static const PainterPlaces places = [] {
+        vcl::TListBox list(nullptr);
+        list.Items->Add("0120,solution");
+        Recorder recorder;
+        vcl::TRect row{0, 0, RowArea().Width(), Form1->ListBox1->ItemHeight};
+        list.Canvas->BeginPaint(&recorder);
+        Form1->ListBox1DrawItem(&list, 0, row, 0);
+        list.Canvas->EndPaint();
+        EXPECT_EQ(recorder.texts.size(), 2U) << "the number and the value";
+        EXPECT_EQ(recorder.figures.size(), 4U) << "the discs";
+        PainterPlaces found{};
+        if (recorder.texts.size() == 2 && recorder.figures.size() == 4) {
+            // The number's box reaches the first disc, so that a longer number stays in it.
+            found.number = recorder.texts[0].box;
+            found.number.Right = recorder.figures[0].Left;
+            // The value's stays inside the dotted frame a focused row has on its edges.
+            found.value = recorder.texts[1].box;
+            found.value.Right = std::min(found.value.Right, row.Right - 1);
+            std::copy(recorder.figures.begin(), recorder.figures.end(), found.discs.begin());
+        }
+        return found;
+    }();
+    return places;
+}
+
+} // namespace
+
 vcl::TRect NumberBox(int row) {
     const vcl::TRect r = RowBox(row);
-    return {r.Left + 5, r.Top + 4, r.Left + 35, r.Top + 17};
+    return Places().number.Offset(r.Left, r.Top);
 }
 
 vcl::TRect ValueBox(int row) {
     const vcl::TRect r = RowBox(row);
-    return {r.Left + 200, r.Top + 4, r.Left + 240, r.Top + 17};
+    return Places().value.Offset(r.Left, r.Top);
 }
 
 Point DiscCentre(int row, int i) {
     const vcl::TRect r = RowBox(row);
-    return {r.Left + 35 + 40 * i + 10, r.Top + 1 + 10};
+    const vcl::TRect disc = Places().discs.at(static_cast<std::size_t>(i));
+    return {r.Left + (disc.Left + disc.Right) / 2, r.Top + (disc.Top + disc.Bottom) / 2};
 }
 
 Point RowGap(int row) {
+    // Halfway between the second disc and the third.
     const vcl::TRect r = RowBox(row);
-    return {r.Left + 145, r.Top + r.Height() / 2};
+    const auto& discs = Places().discs;
+    return {r.Left + (discs[1].Right + discs[2].Left) / 2, r.Top + r.Height() / 2};
 }
 
 int InkedColumns(const Image& image, const vcl::TRect& box) {

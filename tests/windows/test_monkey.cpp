@@ -67,7 +67,8 @@ public:
             return "the list went from " + std::to_string(rows_) + " to " + std::to_string(n) +
                    " rows";
         }
-        if (!scrolled_ && Form1->ListBox1->TopIndex() != std::max(0, n - 12)) {
+        if (!scrolled_ &&
+            Form1->ListBox1->TopIndex() != std::max(0, n - Form1->ListBox1->VisibleRows())) {
             return "first visible row " + std::to_string(Form1->ListBox1->TopIndex()) + " with " +
                    std::to_string(n) + " rows";
         }

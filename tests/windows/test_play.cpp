@@ -154,15 +154,55 @@ TEST_F(Play, RevealingBeforeAnyTryGivesRowOneAndKeepsTheCode) {
     EXPECT_EQ(Rows().back(), "2110,gagné");
 }
 
+TEST_F(Play, TheDiscsAndTheValueStandUnderTheirHeadings) {
+    Validate(); // yellow red blue yellow: 5
+    const Image image = Grab(Form1);
+    // Along the middle of the row, the runs of each disc's colour, from the left.
+    const TRect row = RowBox(0);
+    const int y = (row.Top + row.Bottom) / 2;
+    const Colour background = ColourOf(clBtnFace);
+    std::vector<std::pair<int, int>> discs;
+    for (int x = row.Left + 1; x < row.Right - 1; ++x) {
+        const Colour c = image.At(x, y);
+        const bool peg = c == PegColour(kYellow) || c == PegColour(kRed) || c == PegColour(kBlue);
+        if (peg && (discs.empty() || discs.back().second != x - 1)) {
+            discs.emplace_back(x, x);
+        } else if (peg) {
+            discs.back().second = x;
+        }
+    }
+    ASSERT_EQ(discs.size(), 4U);
+    const TLabel* headings[] = {Form1->Label2, Form1->Label3, Form1->Label4, Form1->Label5};
+    for (std::size_t i = 0; i < discs.size(); ++i) {
+        const int centre = headings[i]->Left + headings[i]->Width / 2;
+        EXPECT_GE(centre, discs[i].first) << "heading " << i;
+        EXPECT_LE(centre, discs[i].second) << "heading " << i;
+    }
+    // The value's first ink is under "Valeur".
+    int ink = row.Right;
+    for (int x = discs.back().second + 1; x < row.Right - 1 && ink == row.Right; ++x) {
+        for (int v = row.Top + 1; v < row.Bottom - 1; ++v) {
+            if (image.At(x, v) != background) {
+                ink = x;
+                break;
+            }
+        }
+    }
+    EXPECT_GE(ink, Form1->Label6->Left);
+    EXPECT_LT(ink, Form1->Label6->Left + Form1->Label6->Width);
+}
+
 TEST_F(Play, TheListScrollsByOneRowForEachRowPastTwelve) {
     for (int n = 1; n <= 14; ++n) {
         Reveal();
-        EXPECT_EQ(Form1->ListBox1->TopIndex(), std::max(0, n - 12)) << "after row " << n;
+        EXPECT_EQ(Form1->ListBox1->TopIndex(), std::max(0, n - Form1->ListBox1->VisibleRows()))
+            << "after row " << n;
     }
     // The newest row is in view at the bottom, numbered 014; the first visible row is 003.
+    const int bottom = Form1->ListBox1->VisibleRows() - 1;
     const Image image = Grab(Form1);
-    EXPECT_EQ(At(image, DiscCentre(11, 0)), PegColour(kBlue));
-    EXPECT_GT(InkedColumns(image, NumberBox(11)), 8);
+    EXPECT_EQ(At(image, DiscCentre(bottom, 0)), PegColour(kBlue));
+    EXPECT_GT(InkedColumns(image, NumberBox(bottom)), 8);
 }
 
 TEST_F(Play, NewGameFromTheMenuAndFromThePictureAreTheSame) {

@@ -135,13 +135,15 @@ TEST_F(Scale, AHistoryRowsDiscsAndTextsAreWhereTheScalePutsThem) {
 }
 
 TEST_F(Scale, TwelveRowsFitAndTheThirteenthScrollsByOne) {
-    for (int i = 0; i < 12; ++i) {
+    const int fit = Form1->ListBox1->VisibleRows();
+    EXPECT_EQ(fit, 12); // 12 rows of 24 in a list 298 high, at every scale
+    for (int i = 0; i < fit; ++i) {
         ClickShown(Form1->Image1);
     }
     EXPECT_EQ(Form1->ListBox1->TopIndex, 0);
     // The twelfth row is whole on the screen: its discs at their scaled places.
     const Image twelve = Grab(Form1);
-    const Point last = ScreenPoint(Form1, DiscCentre(11, 0));
+    const Point last = ScreenPoint(Form1, DiscCentre(fit - 1, 0));
     EXPECT_EQ(twelve.At(last.x, last.y), PegColour(kBlue));
     ClickShown(Form1->Image1);
     EXPECT_EQ(Form1->ListBox1->TopIndex, 1);
