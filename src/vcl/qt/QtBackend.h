@@ -19,6 +19,7 @@
 class QPainter;
 class QMenuBar;
 class QKeyEvent;
+class QMouseEvent;
 
 namespace vcl::qt {
 
@@ -26,7 +27,14 @@ QColor ToQColor(Rgb color);
 QFont ToQFont(const FontFace& font);
 QString ToQString(const String& text);
 TShiftState ToShiftState(Qt::KeyboardModifiers m, Qt::MouseButtons b);
-TMouseButton ToMouseButton(Qt::MouseButton b);
+// What a mouse event reports: its button, the keys and buttons held, where it is in its widget.
+struct MouseReport {
+    TMouseButton button;
+    TShiftState shift;
+    int x;
+    int y;
+};
+MouseReport ReportOf(const QMouseEvent& event);
 // The key the original platform gives a key (Types.h), or 0.
 KeyCode VirtualKey(const QKeyEvent& event);
 

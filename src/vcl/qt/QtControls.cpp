@@ -38,10 +38,9 @@ void ListBoxWidget::paintEvent(QPaintEvent* event) {
 }
 
 namespace {
-void Report(backend::ListHost& host, MouseAction action, QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    host.RowsMouse(action, ToMouseButton(event->button()),
-                   ToShiftState(event->modifiers(), event->buttons()), p.x(), p.y());
+void Report(backend::ListHost& host, MouseAction action, const QMouseEvent* event) {
+    const MouseReport m = ReportOf(*event);
+    host.RowsMouse(action, m.button, m.shift, m.x, m.y);
 }
 } // namespace
 

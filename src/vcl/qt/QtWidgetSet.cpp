@@ -7,8 +7,8 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFile>
-#include <QFontDatabase>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>

@@ -21,6 +21,7 @@
 
 namespace vcl::qt {
 
+namespace {
 TMouseButton ToMouseButton(Qt::MouseButton b) {
     switch (b) {
     case Qt::RightButton:
@@ -31,6 +32,7 @@ TMouseButton ToMouseButton(Qt::MouseButton b) {
         return mbLeft;
     }
 }
+} // namespace
 
 TShiftState ToShiftState(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
     TShiftState s = 0;
@@ -41,6 +43,12 @@ TShiftState ToShiftState(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
     s |= b.testFlag(Qt::RightButton) ? ssRight : 0;
     s |= b.testFlag(Qt::MiddleButton) ? ssMiddle : 0;
     return s;
+}
+
+MouseReport ReportOf(const QMouseEvent& event) {
+    const QPoint p = event.position().toPoint();
+    return {ToMouseButton(event.button()), ToShiftState(event.modifiers(), event.buttons()), p.x(),
+            p.y()};
 }
 
 // ---- the surface ----
@@ -72,10 +80,9 @@ void Surface::paintEvent(QPaintEvent* event) {
 }
 
 namespace {
-void Report(backend::WindowHost& host, MouseAction action, QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    host.Mouse(action, ToMouseButton(event->button()),
-               ToShiftState(event->modifiers(), event->buttons()), p.x(), p.y());
+void Report(backend::WindowHost& host, MouseAction action, const QMouseEvent* event) {
+    const MouseReport m = ReportOf(*event);
+    host.Mouse(action, m.button, m.shift, m.x, m.y);
 }
 } // namespace
 

@@ -444,9 +444,7 @@ public:
 
 private:
     // What its form's window answers for it, while the object and its window are there.
-    [[nodiscard]] backend::ReaderHost* Reader() const {
-        return gone_ ? nullptr : ReaderOf(form_);
-    }
+    [[nodiscard]] backend::ReaderHost* Reader() const { return gone_ ? nullptr : ReaderOf(form_); }
     // The same, once Alive has said it is there.
     [[nodiscard]] backend::ReaderHost& R() const { return *Reader(); }
     // The element it stands for: its form's window itself, or the control of its own window.

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -56,9 +57,16 @@ String Utf8(std::wstring_view wide);
 // The fonts that paints and measures select, made once each.
 HFONT FontOf(const FontFace& font);
 TShiftState KeyShift();
-// The layer's mouse button and shift state of a mouse message.
-TMouseButton ButtonOf(UINT message);
-TShiftState MouseShift(WPARAM wparam);
+// What a message of a mouse button reports, in the window's client area; nothing for another
+// message. A press captures the mouse for the window until its release.
+struct MouseMessage {
+    MouseAction action;
+    TMouseButton button;
+    TShiftState shift;
+    int x;
+    int y;
+};
+std::optional<MouseMessage> MouseOf(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
 // The layer's own message: lParam is a std::function<void()>* to run.
 inline constexpr UINT WM_LAYER_CALL = WM_APP + 1;
@@ -122,7 +130,8 @@ public:
 
 // Paints a window's invalid part through a bitmap, so that nothing flickers: `paint` draws on a
 // device whose origin is the window's client area's.
-void PaintBuffered(HWND hwnd, const std::function<void(backend::PaintDevice&, const TRect&)>& paint);
+void PaintBuffered(HWND hwnd,
+                   const std::function<void(backend::PaintDevice&, const TRect&)>& paint);
 
 // A form's top-level window: its frame and caption, its menu, its client area painted by the
 // form, its hints.
@@ -234,9 +243,9 @@ private:
 };
 
 std::unique_ptr<backend::ListBoxPeer> MakeListBox(backend::ListHost& host,
-                                                 backend::WindowPeer& parent);
+                                                  backend::WindowPeer& parent);
 std::unique_ptr<backend::ButtonPeer> MakeButton(backend::ButtonHost& host,
-                                               backend::WindowPeer& parent);
+                                                backend::WindowPeer& parent);
 // The window procedure of the list boxes' class.
 LRESULT CALLBACK ListProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 

@@ -177,6 +177,10 @@ public:
 
     // What its window is told.
     LRESULT Procedure(UINT message, WPARAM wparam, LPARAM lparam) {
+        if (const auto mouse = MouseOf(hwnd_, message, wparam, lparam)) {
+            list_.RowsMouse(mouse->action, mouse->button, mouse->shift, mouse->x, mouse->y);
+            return 0;
+        }
         switch (message) {
         case WM_PAINT:
             PaintBuffered(hwnd_, [this](backend::PaintDevice& device, const TRect& dirty) {
@@ -185,29 +189,6 @@ public:
             return 0;
         case WM_ERASEBKGND:
             return 1; // the paint covers everything
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDBLCLK:
-        case WM_MBUTTONDBLCLK: {
-            SetCapture(hwnd_);
-            const bool twice = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK ||
-                               message == WM_MBUTTONDBLCLK;
-            list_.RowsMouse(twice ? MouseAction::DoubleClick : MouseAction::Down,
-                            ButtonOf(message), MouseShift(wparam),
-                            static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
-            return 0;
-        }
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP:
-        case WM_MBUTTONUP:
-            if ((wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) {
-                ReleaseCapture();
-            }
-            list_.RowsMouse(MouseAction::Up, ButtonOf(message), MouseShift(wparam),
-                            static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
-            return 0;
         case WM_MOUSEWHEEL:
             list_.Wheel(GET_WHEEL_DELTA_WPARAM(wparam));
             return 0;
@@ -234,8 +215,12 @@ private:
             return;
         }
         // The bar shows while the rows do not all fit.
-        SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0,
-                        std::max(0, rows_ - 1), static_cast<UINT>(std::max(1, visible_)), first_,
+        SCROLLINFO info{sizeof(SCROLLINFO),
+                        SIF_RANGE | SIF_PAGE | SIF_POS,
+                        0,
+                        std::max(0, rows_ - 1),
+                        static_cast<UINT>(std::max(1, visible_)),
+                        first_,
                         0};
         SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
     }
@@ -301,12 +286,12 @@ private:
 } // namespace
 
 std::unique_ptr<backend::ListBoxPeer> MakeListBox(backend::ListHost& host,
-                                                 backend::WindowPeer& parent) {
+                                                  backend::WindowPeer& parent) {
     return std::make_unique<ListBox>(host, static_cast<Window&>(parent));
 }
 
 std::unique_ptr<backend::ButtonPeer> MakeButton(backend::ButtonHost& host,
-                                               backend::WindowPeer& parent) {
+                                                backend::WindowPeer& parent) {
     return std::make_unique<Button>(host, static_cast<Window&>(parent));
 }
 

@@ -154,7 +154,8 @@ bool Win32WidgetSet::Dispatch(MSG& msg) {
     }
     // A key goes to the layer first, whichever of the window's controls has the focus.
     if (msg.message == WM_KEYDOWN) {
-        if (Window* window = Window::Of(GetAncestor(msg.hwnd, GA_ROOT)); window != nullptr &&
+        if (Window* window = Window::Of(GetAncestor(msg.hwnd, GA_ROOT));
+            window != nullptr &&
             window->Host().KeyDown(static_cast<KeyCode>(msg.wParam), KeyShift())) {
             return true;
         }

@@ -10,6 +10,8 @@
 
 namespace vcl::win32 {
 
+namespace {
+
 TMouseButton ButtonOf(UINT message) {
     switch (message) {
     case WM_RBUTTONDOWN:
@@ -34,6 +36,36 @@ TShiftState MouseShift(WPARAM wparam) {
     s |= (wparam & MK_RBUTTON) != 0 ? ssRight : 0;
     s |= (wparam & MK_MBUTTON) != 0 ? ssMiddle : 0;
     return s;
+}
+
+} // namespace
+
+std::optional<MouseMessage> MouseOf(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    MouseMessage m{MouseAction::Down, ButtonOf(message), MouseShift(wparam),
+                   static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+    switch (message) {
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+        m.action = MouseAction::DoubleClick;
+        [[fallthrough]];
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        // The release comes to the window that had the press, wherever the mouse has gone.
+        SetCapture(hwnd);
+        return m;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+        if ((wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) {
+            ReleaseCapture();
+        }
+        m.action = MouseAction::Up;
+        return m;
+    default:
+        return std::nullopt;
+    }
 }
 
 void PaintBuffered(HWND hwnd,
@@ -496,6 +528,10 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARA
 }
 
 LRESULT Window::WindowProc(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (const auto mouse = MouseOf(hwnd_, message, wparam, lparam)) {
+        host_.Mouse(mouse->action, mouse->button, mouse->shift, mouse->x, mouse->y);
+        return 0;
+    }
     switch (message) {
     case WM_PAINT:
         Paint();
@@ -507,29 +543,6 @@ LRESULT Window::WindowProc(UINT message, WPARAM wparam, LPARAM lparam) {
             return served;
         }
         break;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK: {
-        SetCapture(hwnd_);
-        const bool twice = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK ||
-                           message == WM_MBUTTONDBLCLK;
-        host_.Mouse(twice ? MouseAction::DoubleClick : MouseAction::Down, ButtonOf(message),
-                    MouseShift(wparam), static_cast<short>(LOWORD(lparam)),
-                    static_cast<short>(HIWORD(lparam)));
-        return 0;
-    }
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-        if ((wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) {
-            ReleaseCapture();
-        }
-        host_.Mouse(MouseAction::Up, ButtonOf(message), MouseShift(wparam),
-                    static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
-        return 0;
     case WM_MOUSEMOVE: {
         const bool first = tips_ == nullptr;
         MakeTips();
