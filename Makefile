@@ -124,5 +124,5 @@ lint: build windows
 	  { grep -E 'warning:|error:' build-win64/clang-tidy.log; exit 1; }
 	cppcheck --enable=warning,performance,portability --std=c++20 --error-exitcode=1 --inline-suppr \
 	  --quiet --suppress=missingIncludeSystem -j $(JOBS) \
-	  -I src/rules -I src/vcl -I src/forms -I src/components src/
+	  -I src/rules -I src/vcl -I src/vcl/contract -I src/forms -I src/components src/
 	@echo "lint: clean"

@@ -3,8 +3,8 @@
 #include "Controls.h"
 
 #include "Accessibility.h"
-#include "Backend.h"
 #include "Application.h"
+#include "Backend.h"
 
 #include <algorithm>
 

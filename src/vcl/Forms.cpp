@@ -131,7 +131,8 @@ void TForm::Loaded() {
 
 namespace {
 // The entries of a menu's items, each command numbered after those before it.
-std::vector<backend::MenuEntry> EntriesOf(const TMenuItem* parent, std::vector<TMenuItem*>& commands) {
+std::vector<backend::MenuEntry> EntriesOf(const TMenuItem* parent,
+                                          std::vector<TMenuItem*>& commands) {
     std::vector<backend::MenuEntry> entries;
     for (int i = 0; i < parent->Count(); ++i) {
         TMenuItem* item = parent->Items(i);

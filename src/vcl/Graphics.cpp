@@ -67,7 +67,7 @@ String StandInFace(const String& name) {
     // The faces the game was laid out with, and the face whose letters have their widths.
     static constexpr std::string_view designed[] = {"MS Sans Serif", "Arial"};
     static constexpr const char* standIn = "Liberation Sans";
-    const String face = name.empty() ? String(designed[0]) : name;
+    String face = name.empty() ? String(designed[0]) : name;
     if (std::find(std::begin(designed), std::end(designed), face) == std::end(designed)) {
         return face;
     }

@@ -1,8 +1,8 @@
 // Menu items and the menu bar they stand on.
 #include "Menus.h"
 
-#include "Dfm.h"
 #include "Application.h"
+#include "Dfm.h"
 
 namespace vcl {
 

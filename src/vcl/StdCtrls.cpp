@@ -205,8 +205,8 @@ void TListBox::SetItemIndex(int v) {
 void TListBox::UpdateScrollBar() {
     if (List() != nullptr) {
         // The rows that fit may change as the list does; the first one shown stays within them.
-        topIndex_ = std::clamp(topIndex_, 0,
-                               std::max(0, static_cast<int>(rows_.size()) - VisibleRows()));
+        topIndex_ =
+            std::clamp(topIndex_, 0, std::max(0, static_cast<int>(rows_.size()) - VisibleRows()));
         List()->SetScrollBar(static_cast<int>(rows_.size()), VisibleRows(), topIndex_);
     }
 }
@@ -283,8 +283,7 @@ void TListBox::PaintRows(backend::PaintDevice& device, const TRect& dirty) {
     }
 }
 
-void TListBox::RowsMouse(MouseAction action, TMouseButton button, TShiftState shift, int x,
-                         int y) {
+void TListBox::RowsMouse(MouseAction action, TMouseButton button, TShiftState shift, int x, int y) {
     const int designX = Scale().Back(x);
     const int designY = Scale().Back(y);
     if (action == MouseAction::Up) {
@@ -293,8 +292,7 @@ void TListBox::RowsMouse(MouseAction action, TMouseButton button, TShiftState sh
     }
     SetFocus();
     const bool twice = action == MouseAction::DoubleClick;
-    MouseDown(button, twice ? static_cast<TShiftState>(shift | ssDouble) : shift, designX,
-              designY);
+    MouseDown(button, twice ? static_cast<TShiftState>(shift | ssDouble) : shift, designX, designY);
     if (button == mbLeft) {
         RowPressed(ItemAtPos(designX, designY));
     }

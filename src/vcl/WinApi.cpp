@@ -86,7 +86,7 @@ HINSTANCE ShellExecuteA(HWND /*window*/, LPCSTR verb, LPCSTR target, LPCSTR /*pa
     }
     const Opener& opener = CurrentOpener();
     backend::WidgetSet& ws = backend::Current();
-    const bool taken = opener           ? opener(handed, show)
+    const bool taken = opener   ? opener(handed, show)
                        : isFile ? ws.OpenDocument(handed, show == SW_SHOWMAXIMIZED)
                                 : ws.OpenLink(handed);
     return Result(taken ? kDone : kNoAssociation);

@@ -163,7 +163,8 @@ public:
     [[nodiscard]] virtual TRect BoundsOf(const access::Element& e) const = 0;
     [[nodiscard]] virtual access::Element ParentOf(const access::Element& e) const = 0;
     // In the order a player meets them.
-    [[nodiscard]] virtual std::vector<access::Element> ChildrenOf(const access::Element& e) const = 0;
+    [[nodiscard]] virtual std::vector<access::Element>
+    ChildrenOf(const access::Element& e) const = 0;
     [[nodiscard]] virtual int IndexOf(const access::Element& child) const = 0;
     // The child of `within` at a point of the window's client area, or an empty element.
     [[nodiscard]] virtual access::Element ChildAt(const access::Element& within, int x,

@@ -134,11 +134,11 @@ public:
         if (part.Empty()) {
             return;
         }
-        dirty_ = dirty_.Empty() ? part
-                                : TRect{std::min(dirty_.Left, part.Left),
-                                        std::min(dirty_.Top, part.Top),
-                                        std::max(dirty_.Right, part.Right),
-                                        std::max(dirty_.Bottom, part.Bottom)};
+        dirty_ =
+            dirty_.Empty()
+                ? part
+                : TRect{std::min(dirty_.Left, part.Left), std::min(dirty_.Top, part.Top),
+                        std::max(dirty_.Right, part.Right), std::max(dirty_.Bottom, part.Bottom)};
     }
     void Update() override {
         if (state_.visible) {
@@ -192,9 +192,10 @@ public:
         return The().boxes > 0 || (!modal.empty() && modal.back() != this);
     }
     [[nodiscard]] NullControl* ControlAt(int x, int y) const {
-        for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-            if ((*it)->visible && (*it)->bounds.Contains(x, y)) {
-                return *it;
+        // The one made last is on top.
+        for (std::size_t i = controls.size(); i-- > 0;) {
+            if (controls[i]->visible && controls[i]->bounds.Contains(x, y)) {
+                return controls[i];
             }
         }
         return nullptr;
@@ -325,8 +326,7 @@ public:
         list_.PaintRows(device, part.Offset(-area.Left, -area.Top));
         device.EndPart();
     }
-    void Mouse(MouseAction action, TMouseButton button, TShiftState shift, int x,
-               int y) override {
+    void Mouse(MouseAction action, TMouseButton button, TShiftState shift, int x, int y) override {
         const TRect area = RowArea();
         if (area.Contains(x, y) || action == MouseAction::Up) {
             list_.RowsMouse(action, button, shift, x - area.Left, y - area.Top);
@@ -598,8 +598,7 @@ Bitmap Shown(void* window, bool now) {
     return w->Image();
 }
 
-void Mouse(void* window, MouseAction action, TMouseButton button, TShiftState shift, int x,
-           int y) {
+void Mouse(void* window, MouseAction action, TMouseButton button, TShiftState shift, int x, int y) {
     NullWindow* w = WindowOf(window);
     if (w == nullptr || !w->Visible() || w->Blocked()) {
         return;

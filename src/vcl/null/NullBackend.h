@@ -66,8 +66,7 @@ void WhileMessageShown(std::function<void(const ShownMessage&)> during);
 // A mouse button at a point of the client area, delivered to what is there (a windowed control
 // or the window's surface), as the window system would: a window a modal one blocks gets
 // nothing.
-void Mouse(void* window, MouseAction action, TMouseButton button, TShiftState shift, int x,
-           int y);
+void Mouse(void* window, MouseAction action, TMouseButton button, TShiftState shift, int x, int y);
 // The wheel turned over a point (120 a notch).
 void Wheel(void* window, int x, int y, int delta);
 // A key pressed in the window, with the focus where it is.

@@ -50,9 +50,9 @@ void MemoryDevice::TextRect(const TRect& r, const String& text, const FontFace& 
                             unsigned flags) {
     const String shown = (flags & tfShowAccel) != 0 ? ShownCaption(text) : text;
     const TSize size = measure_.TextExtent(font, shown);
-    FillRect({r.Left, r.Top + size.cy / 3, std::min(r.Right, r.Left + size.cx),
-              r.Top + size.cy * 2 / 3},
-             color);
+    FillRect(
+        {r.Left, r.Top + size.cy / 3, std::min(r.Right, r.Left + size.cx), r.Top + size.cy * 2 / 3},
+        color);
 }
 
 void MemoryDevice::Ellipse(const TRect& box, std::optional<Rgb> fill, std::optional<Rgb> pen,

@@ -478,10 +478,9 @@ void TellScreenReader(Surface* surface, access::Event event, const access::Eleme
     case access::Event::ChildAdded:
         Send(InterfaceOf(surface, e), QAccessible::ObjectCreated);
         return;
-    case access::Event::WindowOpened:
-        return; // Qt tells of a window that shows, as of any window
-    case access::Event::ChildrenCleared:
-        return; // told above
+    case access::Event::WindowOpened:    // Qt tells of a window that shows, as of any window
+    case access::Event::ChildrenCleared: // told above
+        return;
     }
 }
 

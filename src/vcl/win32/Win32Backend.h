@@ -261,6 +261,6 @@ void ServeAccessibility(HWND child);
 // from the screen readers.
 void DisconnectAccessible(HWND hwnd);
 // What the model tells of a form's window, raised as WinEvents once its system window is made.
-void TellScreenReaders(Window& form, access::Event event, const access::Element& element);
+void TellScreenReaders(Window& window, access::Event event, const access::Element& e);
 
 } // namespace vcl::win32

@@ -4,7 +4,6 @@
 #include "NullBackend.h"
 #include "Seam.h"
 
-
 namespace seam {
 
 namespace {
@@ -244,8 +243,7 @@ PaintCounter::PaintCounter(vcl::TForm* form, const vcl::TRect& area, std::functi
 
 PaintCounter::PaintCounter(vcl::TWinControl* control, std::function<void()> onEach)
     : state_(new State{{control->ParentForm()->Handle(),
-                        vcl::null::ControlStateOf(control->Handle()).bounds, std::move(onEach)}}) {
-}
+                        vcl::null::ControlStateOf(control->Handle()).bounds, std::move(onEach)}}) {}
 
 PaintCounter::~PaintCounter() {
     delete state_;
