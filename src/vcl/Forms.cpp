@@ -27,9 +27,40 @@ backend::FrameStyle FrameOf(TFormBorderStyle style, TBorderIcons icons, bool inT
 
 // ---- TForm ----
 
+// What a form's native window tells the form.
+class TForm::Host final : public backend::WindowHost {
+public:
+    explicit Host(TForm& form) : form_(form) {}
+    void Paint(backend::PaintDevice& device, const TRect& dirty) override {
+        form_.PaintSurface(device, dirty);
+    }
+    void Mouse(MouseAction action, TMouseButton button, TShiftState shift, int x, int y) override {
+        form_.SurfaceMouse(action, button, shift, x, y);
+    }
+    [[nodiscard]] String HintAt(int x, int y, TRect& area) const override {
+        return form_.HintAt(x, y, area);
+    }
+    [[nodiscard]] TCursor CursorAt(int x, int y) const override { return form_.CursorAt(x, y); }
+    bool KeyDown(KeyCode key, TShiftState shift) override { return form_.WindowKey(key, shift); }
+    void MenuChosen(int command) override { form_.MenuChosen(command); }
+    void CloseRequested() override {
+        SafeCall([this] { form_.Close(); });
+    }
+    void FocusEntered() override {
+        SafeCall([this] { form_.FocusFirst(); });
+    }
+    void ScreenScaleChanged() override {
+        SafeCall([this] { form_.Rescale(); });
+    }
+    [[nodiscard]] backend::ReaderHost& Reader() override { return *form_.reader_; }
+
+private:
+    TForm& form_;
+};
+
 TForm::TForm(TComponent* AOwner)
-    : TWinControl(AOwner), window_(backend::Current().CreateWindowPeer(*this)),
-      reader_(access::MakeReader(*this)) {
+    : TWinControl(AOwner), host_(std::make_unique<Host>(*this)),
+      window_(backend::Current().CreateWindowPeer(*host_)), reader_(access::MakeReader(*this)) {
     Color = clBtnFace;
     Visible = false;
     UpdateFrame();
@@ -101,10 +132,6 @@ void TForm::Rescale() {
         Controls(i)->ScaleChanged();
     }
     Invalidate();
-}
-
-void TForm::ScreenScaleChanged() {
-    SafeCall([this] { Rescale(); });
 }
 
 bool TForm::IsMainForm() const {
@@ -230,18 +257,6 @@ void TForm::Close() {
     }
 }
 
-void TForm::CloseRequested() {
-    SafeCall([this] { Close(); });
-}
-
-void TForm::FocusEntered() {
-    SafeCall([this] { FocusFirst(); });
-}
-
-backend::ReaderHost& TForm::Reader() {
-    return *reader_;
-}
-
 TModalResult TForm::ShowModal() {
     if (modal_ || Visible) {
         throw Exception("Cannot make a visible window modal");
@@ -330,7 +345,7 @@ void TForm::UpdateSurface() {
     }
 }
 
-void TForm::Paint(backend::PaintDevice& device, const TRect& dirty) {
+void TForm::PaintSurface(backend::PaintDevice& device, const TRect& dirty) {
     SafeCall([&] { device.FillRect(dirty, ColorToRgb(Color)); });
     // In creation order: a later control paints over an earlier one.
     const TRect part = scaling_.Back(dirty);
@@ -354,8 +369,8 @@ TControl* TForm::ControlAt(int x, int y) const {
     return nullptr;
 }
 
-void TForm::Mouse(MouseAction action, TMouseButton button, TShiftState shift, int screenX,
-                  int screenY) {
+void TForm::SurfaceMouse(MouseAction action, TMouseButton button, TShiftState shift, int screenX,
+                         int screenY) {
     const int x = scaling_.Back(screenX);
     const int y = scaling_.Back(screenY);
     switch (action) {
@@ -407,7 +422,7 @@ TCursor TForm::CursorAt(int x, int y) const {
     return c != nullptr ? static_cast<TCursor>(c->Cursor) : static_cast<TCursor>(Cursor);
 }
 
-bool TForm::KeyDown(KeyCode key, TShiftState shift) {
+bool TForm::WindowKey(KeyCode key, TShiftState shift) {
     bool used = false;
     SafeCall([&] {
         // The window sees it first; a key it sets to 0 goes no further.

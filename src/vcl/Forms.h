@@ -51,7 +51,7 @@ enum TPosition : std::uint8_t {
 // window is created: each control made by class name, bound to the published member of the
 // same name, each event to the published handler of the name the description gives; then the
 // creation handler runs.
-class TForm : public TWinControl, private backend::WindowHost {
+class TForm : public TWinControl {
 public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
@@ -147,8 +147,8 @@ public:
     [[nodiscard]] TControl* ControlAt(int x, int y) const;
     // The hint shown where the mouse rests (a point of the screen's pixels), and the area it
     // holds for; "" when none.
-    [[nodiscard]] String HintAt(int x, int y, TRect& area) const override;
-    [[nodiscard]] TCursor CursorAt(int x, int y) const override;
+    [[nodiscard]] String HintAt(int x, int y, TRect& area) const;
+    [[nodiscard]] TCursor CursorAt(int x, int y) const;
 
     // How the window's design is put on its screen's pixels.
     [[nodiscard]] const Scaling& Scale() const { return scaling_; }
@@ -204,17 +204,15 @@ private:
     // The scale of the window's screen or design changed: it is laid out again.
     void Rescale();
 
-    // ---- what the native window tells (backend::WindowHost) ----
-    void Paint(backend::PaintDevice& device, const TRect& dirty) override;
-    void Mouse(MouseAction action, TMouseButton button, TShiftState shift, int x, int y) override;
-    bool KeyDown(KeyCode key, TShiftState shift) override;
-    void MenuChosen(int command) override;
-    void CloseRequested() override;
-    void FocusEntered() override;
-    void ScreenScaleChanged() override;
-    [[nodiscard]] backend::ReaderHost& Reader() override;
+    // ---- what the native window tells (through Host, a backend::WindowHost) ----
+    class Host;
+    void PaintSurface(backend::PaintDevice& device, const TRect& dirty);
+    void SurfaceMouse(MouseAction action, TMouseButton button, TShiftState shift, int x, int y);
+    bool WindowKey(KeyCode key, TShiftState shift);
+    void MenuChosen(int command);
 
     TPicture icon_;
+    std::unique_ptr<Host> host_;
     std::unique_ptr<backend::WindowPeer> window_;
     std::unique_ptr<access::FormReader> reader_;
     String caption_;
