@@ -16,6 +16,7 @@
 #include <QWidget>
 
 int main(int argc, char* argv[]) {
+    folvane_bench::MarkMain();
     QApplication application(argc, argv);
     folvane_bench::InstallStartupProbe();
 

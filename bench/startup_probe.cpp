@@ -54,16 +54,38 @@ double ProcessStartMs() {
     return static_cast<double>(ticks) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// The process's peak resident memory (VmHWM), in KiB.
-long PeakRssKb() {
+// A figure of the process's memory from /proc/self/status, in KiB: "VmHWM:" (the peak resident
+// memory), "VmRSS:" (the resident memory now).
+long StatusKb(const char* key) {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const std::size_t length = std::strlen(key);
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.compare(0, length, key) == 0) {
+            return std::strtol(line.c_str() + length, nullptr, 10);
         }
     }
     return -1;
+}
+
+// A moment of the start: when (CLOCK_BOOTTIME, ms), and the resident memory then (KiB); none
+// until it is reached.
+struct Mark {
+    double at = -1;
+    long kb = -1;
+    void Take() {
+        at = Milliseconds(CLOCK_BOOTTIME);
+        kb = StatusKb("VmRSS:");
+    }
+};
+
+Mark init;    // the first of the program's static initialisers
+Mark entered; // main
+
+// Before any other static initialiser of the program: what comes before it is the loading of the
+// program and of its libraries, theirs included.
+__attribute__((constructor(101))) void FirstInitialiser() {
+    init.Take();
 }
 
 // Waits until the X server has handled every request sent so far (the picture of the window
@@ -101,7 +123,7 @@ bool IsShownWindow(const QWidget* widget) {
 
 class StartupProbe : public QObject {
 public:
-    explicit StartupProbe(double start) : start_(start), app_(Milliseconds(CLOCK_BOOTTIME)) {}
+    explicit StartupProbe(double start) : start_(start) { app_.Take(); }
 
     bool eventFilter(QObject* object, QEvent* event) override {
         switch (event->type()) {
@@ -136,17 +158,20 @@ private:
         WaitForDisplay();
         const double end = Milliseconds(CLOCK_BOOTTIME);
         const double realtime = Milliseconds(CLOCK_REALTIME);
+        const long endKb = StatusKb("VmRSS:");
         const auto since = [this](double t) { return t < 0 ? std::nan("") : t - start_; };
         std::printf("first_paint_ms=%.1f peak_rss_kb=%ld app_ms=%.1f show_ms=%.1f expose_ms=%.1f "
-                    "paint_ms=%.1f paint_realtime_us=%.0f\n",
-                    since(end), PeakRssKb(), since(app_), since(show_), since(expose_),
-                    since(paint_), realtime * 1e3);
+                    "paint_ms=%.1f paint_realtime_us=%.0f init_ms=%.1f main_ms=%.1f init_kb=%ld "
+                    "main_kb=%ld app_kb=%ld paint_kb=%ld\n",
+                    since(end), StatusKb("VmHWM:"), since(app_.at), since(show_), since(expose_),
+                    since(paint_), realtime * 1e3, since(init.at), since(entered.at), init.kb,
+                    entered.kb, app_.kb, endKb);
         std::fflush(stdout);
         std::_Exit(0);
     }
 
     double start_;
-    double app_;
+    Mark app_;
     double show_ = -1;
     double expose_ = -1;
     double paint_ = -1;
@@ -154,11 +179,18 @@ private:
 
 } // namespace
 
+void MarkMain() {
+    if (entered.at < 0) {
+        entered.Take();
+    }
+}
+
 void InstallStartupProbe() {
     static StartupProbe* probe = nullptr;
     if (probe != nullptr || qApp == nullptr) {
         return;
     }
+    MarkMain();
     probe = new StartupProbe(ProcessStartMs()); // it lives until the process ends
     qApp->installEventFilter(probe);
 }

@@ -288,43 +288,61 @@ def read_line(fd, seconds):
     return data.split(b"\n", 1)[0].decode(errors="replace")
 
 
-def run_probe(bench, argv, seconds, **options):
+def run_probe(bench, argv, seconds, prefix="first_paint_ms=", **options):
     """Runs one start-up program and reads the line of figures it prints once its first window
-    is painted: (line, start, arrival), the launcher's wall clock just before the program was
-    started and when its line arrived here; None if it showed no window within seconds."""
+    is painted (or, for the programs that stop earlier, the line that starts with prefix):
+    (line, start, arrival), the launcher's wall clock just before the program was started and
+    when its line arrived here; None if it showed no window (printed no such line) within
+    seconds."""
     start = time.time()
     process = bench.start(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, **options)
     line = read_line(process.stdout.fileno(), seconds)
     arrival = time.time()
     bench.end(process)
     process.stdout.close()
-    if not line or not line.startswith("first_paint_ms="):
+    if not line or not line.startswith(prefix):
         return None
     return line, start, arrival
 
 
-def against_floor(bench, game, floor, probe, names):
-    """The measuring loop of the figures taken against a floor: one unmeasured run of the game
-    and one of the floor, which warm the file and font caches, then RUNS runs of each,
-    alternated (game first on odd runs, floor first on even ones) so that neither always runs
-    after the other. probe(program) runs one and returns its line of figures, or None. The lines
-    are kept in KEEP under names (the game's, the floor's); returned as fields, game's and
-    floor's, with a function that adds a row of both medians: both(label, key, minus, target)."""
-    runs = {game: [], floor: []}
-    probe(game)
-    probe(floor)
+def alternated(bench, programs, probe):
+    """Runs each program once unmeasured (to warm the file and font caches), then RUNS times,
+    in turns: in the order given on odd turns, the other way round on even ones, so that no
+    program always runs after the same one and a busy moment of the machine falls on all of
+    them alike. probe(program) runs one and returns its line of figures, or None. Returns the
+    lines of each program, in the order of programs."""
+    runs = {program: [] for program in programs}
+    for program in programs:
+        probe(program)
     for i in range(1, bench.runs + 1):
-        for program in (game, floor) if i % 2 else (floor, game):
+        for program in programs if i % 2 else programs[::-1]:
             if (line := probe(program)) is not None:
                 runs[program].append(line)
-    for program, name in zip((game, floor), names):
-        bench.keep_lines(runs[program], name)
-    g, f = ([fields(line) for line in runs[program]] for program in (game, floor))
+    return [runs[program] for program in programs]
+
+
+def against_floor(bench, game, floor, probe, names):
+    """The measuring loop of the figures taken against a floor: the game and the floor
+    alternated (alternated), RUNS runs of each. The lines are kept in KEEP under names (the
+    game's, the floor's); returned as fields, game's and floor's, with a function that adds a row
+    of both medians: both(label, key, minus, target)."""
+    lines = alternated(bench, [game, floor], probe)
+    for runs, name in zip(lines, names):
+        bench.keep_lines(runs, name)
+    g, f = ([fields(line) for line in runs] for runs in lines)
 
     def both(label, key, minus=None, target=None):
         bench.row(label, median(column(g, key, minus)), median(column(f, key, minus)), target)
 
     return g, f, both
+
+
+def lower_quartile(values):
+    """The lower quartile of numbers (the median of the lower half), shown as median shows."""
+    if not values:
+        return NONE
+    ordered = sorted(values)
+    return median(ordered[:max(1, (len(ordered) + 1) // 2)])
 
 
 def benchmark_program(bench, measurement, name):
@@ -382,14 +400,17 @@ def measure_startup(bench):
                                     "startup-floor-%dx.txt" % scale))
         both("first paint%s (ms since process start)" % title, "first_paint_ms", target="1.15")
         both("  launcher clock: exec -> painted", "exec_paint_ms", target="1.15")
-        if scale == 1:
-            both("  launcher clock: exec -> line read", "exec_line_ms")
+        both("  launcher clock: exec -> line read", "exec_line_ms")
+        both("  start -> first static initialiser", "init_ms")
+        both("  static initialisers -> main", "main_ms", "init_ms")
+        both("  main -> application object made", "app_ms", "main_ms")
+        both("  application object -> window shown", "show_ms", "app_ms")
+        both("  window shown -> exposed", "expose_ms", "show_ms")
+        both("  exposed -> painted, on the display", "first_paint_ms", "expose_ms")
         both("peak RSS%s (KiB)" % title, "peak_rss_kb", target="1.2")
-        if scale == 1:
-            both("  start -> application object made", "app_ms")
-            both("  application object -> window shown", "show_ms", "app_ms")
-            both("  window shown -> exposed", "expose_ms", "show_ms")
-            both("  exposed -> painted, on the display", "first_paint_ms", "expose_ms")
+        both("  RSS at main (KiB)", "main_kb")
+        both("  RSS at application object made (KiB)", "app_kb")
+        both("  RSS at painted (KiB)", "paint_kb")
         ranges = [spread([l["first_paint_ms"] for l in lines if "first_paint_ms" in l])
                   for lines in (g, f)]
         bench.section("start-up%s: first paint ranges (ms), game %s, floor %s; the process start "
@@ -536,14 +557,42 @@ def measure_windows(bench):
                   "medians of %d processes):\n%s" % (platform, bench.runs, out))
 
 
+# The marks of the Windows start, in their order, as the probe names them: each phase of the
+# table runs from one to the next.
+WINE_PHASES = [
+    ("init", "start -> first static initialiser"),
+    ("main", "static initialisers -> main"),
+    ("display", "main -> display reached"),
+    ("app", "display reached -> application object"),
+    ("window", "application object -> window being made"),
+    ("show", "window being made -> shown"),
+    ("paint", "shown -> painted"),
+]
+
+# The programs that stop at main, each with one thing more than the one before it.
+WINE_PARTS = [
+    ("bench_part_empty", "bare (C and C++ runtimes, linked as the game)"),
+    ("bench_part_system", "+ the window libraries the game imports"),
+    ("bench_part_code", "+ the game's code (its static initialisers run)"),
+    ("bench_part_resources", "+ its resources (descriptions, pictures, icon)"),
+    ("bench_part_manifest", "+ its manifest: the game's own file"),
+]
+
+
 def measure_wine(bench):
     """The Windows game under Wine: its start-up to the first painted window against the floor of
-    the Windows API (a tool window of the same size, the game's menu bar, one line of text),
-    alternated in one Wine prefix of the run's own on the virtual display; and the size of the
-    file a player gets. The Windows build is WIN_BUILD (default: build-win64 beside BUILD_DIR)."""
+    the Windows API (a tool window of the same size, the game's menu bar, one line of text, the
+    system's list box, the game's manifest), alternated in one Wine prefix of the run's own on
+    the virtual display, at 100 % and with the desktop at 200 %; each phase of the start and the
+    working set at each of its marks, for both; the steps of the game's start before its window
+    is made, each in a process of its own; the parts of the start before main, each a program of
+    its own; and the size of the file a player gets. The Windows build is WIN_BUILD (default:
+    build-win64 beside BUILD_DIR)."""
     win = Path(os.environ.get("WIN_BUILD") or bench.build.parent / "build-win64").resolve()
     game = win / "bench" / "bench_startup_folvane.exe"
     floor = win / "bench" / "bench_startup_floor.exe"
+    steps = win / "bench" / "bench_startup_steps.exe"
+    parts = [win / "bench" / (name + ".exe") for name, _ in WINE_PARTS]
     exe = win / "folvane.exe"
     wine_sh = Path(__file__).resolve().parent.parent / "tests" / "wine" / "wine.sh"
     if exe.is_file():
@@ -565,29 +614,90 @@ def measure_wine(bench):
             bench.section("wine: the Wine prefix could not be made")
             return
         try:
-            def probe(program, env=env):
+            def probe(program, env=env, prefix="first_paint_ms="):
                 # The line followed by the launcher's clock from wine started to the line read.
-                run = run_probe(bench, [str(wine_sh), "run", str(program)], 60.0, cwd=win,
-                                env=env, stdin=subprocess.DEVNULL)
+                argv = list(program) if isinstance(program, tuple) else [program]
+                run = run_probe(bench, [str(wine_sh), "run"] + [str(a) for a in argv], 60.0,
+                                prefix=prefix, cwd=win, env=env, stdin=subprocess.DEVNULL)
                 if run is None:
-                    warn("%s showed no window under Wine" % program.name)
+                    warn("%s showed no window under Wine" % " ".join(
+                        [Path(argv[0]).name] + [str(a) for a in argv[1:]]))
                     return None
                 line, start, arrival = run
                 return "%s exec_line_ms=%.1f" % (line, (arrival - start) * 1e3)
 
-            _, _, both = against_floor(bench, game, floor, probe,
+            g, f, both = against_floor(bench, game, floor, probe,
                                        ("wine-game-%d.txt" % dpi, "wine-floor-%d.txt" % dpi))
             both("wine: first paint%s (ms since process start)" % title, "first_paint_ms",
-                 target="1.15")
-            if dpi == 96:
-                both("  wine: launcher clock: wine -> line read", "exec_line_ms")
-                both("  wine: start -> application object made", "app_ms")
-                both("  wine: application object -> window shown", "show_ms", "app_ms")
-                both("  wine: window shown -> painted", "first_paint_ms", "show_ms")
-            both("wine: peak working set%s (KiB)" % title, "peak_rss_kb", target="1.2")
+                 target="1.05")
+            both("  wine: launcher clock: wine -> line read", "exec_line_ms")
+            former = None
+            for mark, label in WINE_PHASES:
+                both("  wine: " + label, mark + "_ms", former and former + "_ms")
+                former = mark
+            both("wine: peak working set%s (KiB)" % title, "peak_rss_kb", target="1.1")
+            for mark, label in WINE_PHASES[1:]:
+                both("  wine: working set at %s (KiB)" % label.split(" -> ")[1], mark + "_kb")
+            ranges = [spread([l["first_paint_ms"] for l in lines if "first_paint_ms" in l])
+                      for lines in (g, f)]
+            quartiles = [lower_quartile(column(lines, "first_paint_ms")) for lines in (g, f)]
+            bench.section("wine%s: first paint ranges (ms), game %s, floor %s; lower quartiles "
+                          "%s and %s (%s)." % ((title,) + tuple(ranges) + tuple(quartiles) +
+                                              (ratio(*quartiles),)))
+            if steps.is_file():
+                measure_wine_steps(bench, steps, probe, title, dpi)
+            if all(part.is_file() for part in parts):
+                measure_wine_parts(bench, parts, probe, title, dpi)
         finally:
             subprocess.run([str(wine_sh), "stop"], env=env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, check=False)
+
+
+def measure_wine_steps(bench, steps, probe, title, dpi):
+    """The steps of the game's start before its main window is made, each cold in a process of
+    its own (bench_startup_steps.exe): the main window and the about window read from their
+    descriptions, and the pictures the first paint shows, drawn for the screen's scale, alone."""
+    forms, pictures = alternated(bench, [(steps, "forms"), (steps, "pictures")],
+                                 lambda program: probe(program, prefix="steps="))
+    bench.keep_lines(forms, "wine-steps-forms-%d.txt" % dpi)
+    bench.keep_lines(pictures, "wine-steps-pictures-%d.txt" % dpi)
+    forms = [fields(line) for line in forms]
+    pictures = [fields(line) for line in pictures]
+    for label, lines, key, minus in (
+            ("main window read", forms, "form1", "app"),
+            ("about window read", forms, "about", "form1"),
+            ("first paint's pictures alone", pictures, "pictures", "app")):
+        bench.row("  wine steps: %s (ms)" % label,
+                  median(column(lines, key + "_ms", minus + "_ms")))
+        bench.row("    working set it adds (KiB)",
+                  median(column(lines, key + "_kb", minus + "_kb")))
+    bench.row("    their pixels (KiB)", median(column(pictures, "shown_kb")))
+
+
+def measure_wine_parts(bench, parts, probe, title, dpi):
+    """The parts of the start before main, each on its own: programs that stop at main, each
+    with one thing more than the one before it (WINE_PARTS), alternated; a table of their start
+    to main and their working set there, medians and lower quartiles, and what each adds."""
+    lines = alternated(bench, parts, lambda program: probe(program, prefix="main_ms="))
+    rows = ["wine%s: the start before main, part by part (programs that stop at main; %d runs "
+            "each, alternated)" % (title, bench.runs),
+            "  %-50s %16s %8s %16s %8s" % ("", "start->main ms", "adds", "working set KiB",
+                                          "adds"),
+            "  %-50s %16s %8s %16s %8s" % ("", "median (LQ)", "", "median (LQ)", "")]
+    before = None
+    for (name, label), runs in zip(WINE_PARTS, lines):
+        bench.keep_lines(runs, "wine-%s-%d.txt" % (name, dpi))
+        figures = [fields(line) for line in runs]
+        ms, kb = column(figures, "main_ms"), column(figures, "main_kb")
+        now = (median(ms), median(kb))
+        adds = [NONE, NONE] if before is None else [
+            fmt("%+.1f", "%.6g" % (number(a) - number(b))) if number(a) is not None and
+            number(b) is not None else NONE for a, b in zip(now, before)]
+        rows.append("  %-50s %16s %8s %16s %8s" % (
+            label, "%s (%s)" % (now[0], lower_quartile(ms)), adds[0],
+            "%s (%s)" % (now[1], lower_quartile(kb)), adds[1]))
+        before = now
+    bench.section("\n".join(rows))
 
 
 def measure_rules(bench):

@@ -53,6 +53,7 @@ LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
 } // namespace
 
 int main() {
+    folvane_bench::MarkMain();
     folvane_bench::InstallStartupProbe();
     // Aware of each monitor's scale, as the game's manifest makes it.
     using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
