@@ -2,12 +2,14 @@
 #include "Picture.h"
 
 #include "Application.h"
+#include "BitmapFile.h"
 
 #include <cmath>
 
 namespace vcl {
 
 namespace {
+// A picture file of the game's resources, decoded; false when there is none or it cannot be.
 bool ReadPicture(const String& file, Bitmap& out) {
     backend::WidgetSet& ws = backend::Current();
     const auto bytes = ws.Resource("resources/" + file);
@@ -16,12 +18,30 @@ bool ReadPicture(const String& file, Bitmap& out) {
 } // namespace
 
 bool TPicture::LoadFromResource(const String& name) {
-    Bitmap design;
-    if (!ReadPicture(name, design)) {
+    const auto bytes = backend::Current().Resource("resources/" + name);
+    if (!bytes) {
         return false;
     }
+    // Only the design drawing's size, from the file's header; a file of another kind is read
+    // whole at once, as it must be to know its size.
+    Drawing design{1, name, std::nullopt};
+    int width = 0;
+    int height = 0;
+    if (!PictureFileSize(*bytes, width, height)) {
+        Bitmap read;
+        if (!backend::Current().DecodePicture(*bytes, read) || read.Empty()) {
+            return false;
+        }
+        width = read.width;
+        height = read.height;
+        design.bitmap = std::move(read);
+    }
     design_ = std::move(design);
-    LeaveOutBackground(design_);
+    width_ = width;
+    height_ = height;
+    if (design_.bitmap) {
+        LeaveOutBackground(*design_.bitmap);
+    }
     // The drawings for larger scales ("titre@2x.png"), read when first needed.
     larger_.clear();
     reduced_.clear();
@@ -37,15 +57,37 @@ bool TPicture::LoadFromResource(const String& name) {
 }
 
 void TPicture::Assign(const TPicture& other, bool leaveOutBackground) {
-    design_ = other.design_;
-    design_.native.reset();
+    // The same files, each read again when this picture first needs it (with its background
+    // left out or not): nothing the other one read is copied.
+    design_ = Drawing{other.design_.scale, other.design_.resource, std::nullopt};
+    width_ = other.width_;
+    height_ = other.height_;
     larger_.clear();
-    for (const Larger& l : other.larger_) {
+    for (const Drawing& l : other.larger_) {
         larger_.push_back({l.scale, l.resource, std::nullopt});
     }
     reduced_.clear();
     leaveOut_ = leaveOutBackground;
-    LeaveOutBackground(design_);
+    if (design_.resource.empty() && other.design_.bitmap) {
+        design_.bitmap = *other.design_.bitmap; // (not read from a file: kept as it is)
+        design_.bitmap->native.reset();
+        LeaveOutBackground(*design_.bitmap);
+    }
+}
+
+const Bitmap& TPicture::Read(const Drawing& drawing) const {
+    if (!drawing.bitmap) {
+        Bitmap read;
+        drawing.bitmap = !drawing.resource.empty() && ReadPicture(drawing.resource, read)
+                             ? std::move(read)
+                             : Bitmap{};
+        LeaveOutBackground(*drawing.bitmap);
+    }
+    return *drawing.bitmap;
+}
+
+const Bitmap& TPicture::Image() const {
+    return Read(design_);
 }
 
 void TPicture::LeaveOutBackground(Bitmap& bitmap) const {
@@ -62,16 +104,12 @@ void TPicture::LeaveOutBackground(Bitmap& bitmap) const {
 
 const Bitmap* TPicture::DrawnFor(double scale) const {
     if (std::abs(scale - 1) < 1e-6) {
-        return design_.Empty() ? nullptr : &design_;
+        return Empty() || Image().Empty() ? nullptr : &Image();
     }
-    for (const Larger& l : larger_) {
+    for (const Drawing& l : larger_) {
         if (std::abs(l.scale - scale) < 1e-6) {
-            if (!l.bitmap) {
-                Bitmap read;
-                l.bitmap = ReadPicture(l.resource, read) ? std::move(read) : Bitmap{};
-                LeaveOutBackground(*l.bitmap);
-            }
-            return l.bitmap->Empty() ? nullptr : &*l.bitmap;
+            const Bitmap& read = Read(l);
+            return read.Empty() ? nullptr : &read;
         }
     }
     return nullptr;
@@ -79,8 +117,8 @@ const Bitmap* TPicture::DrawnFor(double scale) const {
 
 const Bitmap& TPicture::ForScreen(double scale, int width, int height) const {
     // The drawing made for the nearest scale at or above the screen's, else the largest.
-    const Bitmap* drawn = scale <= 1 + 1e-6 ? &design_ : nullptr;
-    for (const Larger& l : larger_) {
+    const Bitmap* drawn = scale <= 1 + 1e-6 ? DrawnFor(1) : nullptr;
+    for (const Drawing& l : larger_) {
         if (drawn == nullptr && l.scale + 1e-6 >= scale) {
             drawn = DrawnFor(l.scale);
         }
@@ -89,7 +127,7 @@ const Bitmap& TPicture::ForScreen(double scale, int width, int height) const {
         drawn = DrawnFor(l->scale);
     }
     if (drawn == nullptr) {
-        drawn = &design_;
+        drawn = &Image();
     }
     if (width <= 0 || height <= 0 || (width >= drawn->width && height >= drawn->height)) {
         return *drawn; // never enlarged

@@ -11,9 +11,11 @@
 namespace vcl {
 
 // A picture of the game's resources by file name ("titre.png"), with the drawings of it made for
-// larger screen scales ("titre@1.5x.png", "titre@2x.png") when the program carries them. Only the
-// design drawing is read at once; a larger one is read the first time a screen of its scale
-// paints it, so that a game at 100 % reads none of them.
+// larger screen scales ("titre@1.5x.png", "titre@2x.png") when the program carries them. Each
+// drawing is read the first time it is needed: loading reads only the design drawing's size,
+// a paint reads the drawing for its screen's scale, so that a picture holds only the pixels it
+// shows (none at all for one that is never painted, such as a window's description's own copy,
+// and only the larger drawing on a screen at 200 %).
 class TPicture : public TObject {
 public:
     // The larger scales a picture may be drawn for, with the end of their file names.
@@ -24,11 +26,12 @@ public:
     // The same picture, the colour of each drawing's bottom-left pixel left out with
     // `leaveOutBackground` (a transparent picture control).
     void Assign(const TPicture& other, bool leaveOutBackground);
-    [[nodiscard]] int Width() const { return Image().width; }
-    [[nodiscard]] int Height() const { return Image().height; }
-    [[nodiscard]] bool Empty() const { return Image().Empty(); }
+    // The design drawing's size.
+    [[nodiscard]] int Width() const { return width_; }
+    [[nodiscard]] int Height() const { return height_; }
+    [[nodiscard]] bool Empty() const { return width_ <= 0 || height_ <= 0; }
     // The design drawing.
-    [[nodiscard]] const Bitmap& Image() const { return design_; }
+    [[nodiscard]] const Bitmap& Image() const;
     // The drawing made for this scale, or null when the program carries none.
     [[nodiscard]] const Bitmap* DrawnFor(double scale) const;
     // The picture for a screen of this scale, `width` by `height` pixels: the drawing made for
@@ -37,15 +40,20 @@ public:
     [[nodiscard]] const Bitmap& ForScreen(double scale, int width, int height) const;
 
 private:
-    struct Larger {
+    // One drawing: its scale, the file it is read from, its pixels once read (empty when they
+    // cannot be).
+    struct Drawing {
         double scale = 1;
         String resource;
-        mutable std::optional<Bitmap> bitmap; // once read; empty when there is none
+        mutable std::optional<Bitmap> bitmap;
     };
+    [[nodiscard]] const Bitmap& Read(const Drawing& drawing) const;
     void LeaveOutBackground(Bitmap& bitmap) const;
 
-    Bitmap design_;
-    std::vector<Larger> larger_;
+    Drawing design_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Drawing> larger_;
     bool leaveOut_ = false;
     mutable std::vector<Bitmap> reduced_;
 };

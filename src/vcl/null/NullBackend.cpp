@@ -30,7 +30,8 @@ struct State {
     NullWindow* active = nullptr;
     NullControl* focused = nullptr;
     int dpi = 96;
-    int boxes = 0; // message boxes up
+    int boxes = 0;   // message boxes up
+    int decoded = 0; // pictures decoded so far
 };
 
 State& The() {
@@ -453,6 +454,7 @@ public:
         return it == The().resources.end() ? std::nullopt : std::optional(it->second);
     }
     bool DecodePicture(const std::string& bytes, Bitmap& out) override {
+        ++The().decoded;
         if (WidgetSet::DecodePicture(bytes, out)) {
             return true;
         }
@@ -585,6 +587,10 @@ void WhileMessageShown(std::function<void(const ShownMessage&)> during) {
 
 int Waiting() {
     return static_cast<int>(The().posted.size());
+}
+
+int PicturesDecoded() {
+    return The().decoded;
 }
 
 Bitmap Shown(void* window, bool now) {

@@ -55,6 +55,8 @@ void Forget();
 void WhileMessageShown(std::function<void(const ShownMessage&)> during);
 // How many posted calls wait for the loop.
 [[nodiscard]] int Waiting();
+// How many picture files were decoded since the program started.
+[[nodiscard]] int PicturesDecoded();
 
 // ---- the window system's side of the windows, for the tests' seam ----
 // A window is its form's native handle (TForm::Handle), a windowed control its own
