@@ -1,5 +1,6 @@
 // A picture reads each of its drawings the first time it is shown, and only the one for the
 // screen's scale: loading one reads its size alone, a copy shares nothing it read.
+#include "BitmapFile.h"
 #include "NullBackend.h"
 #include "Vcl.h"
 
