@@ -250,9 +250,10 @@ void TCanvas::Draw(int x, int y, const TPicture& picture) {
     const auto onScreen = [scale](int length) {
         return static_cast<int>(std::floor(length * scale + 0.5));
     };
-    device_->DrawBitmap(
-        X(x), Y(y),
-        picture.ForScreen(scale, onScreen(picture.Width()), onScreen(picture.Height())));
+    const Bitmap& drawing =
+        picture.ForScreen(scale, onScreen(picture.Width()), onScreen(picture.Height()));
+    device_->DrawBitmap(X(x), Y(y), drawing);
+    picture.Shown(drawing);
 }
 
 int SetBkMode(CanvasHandle canvas, int mode) {

@@ -75,8 +75,11 @@ void TPicture::Assign(const TPicture& other, bool leaveOutBackground) {
     }
 }
 
-const Bitmap& TPicture::Read(const Drawing& drawing) const {
-    if (!drawing.bitmap) {
+const Bitmap& TPicture::Read(const Drawing& drawing, bool pixels) const {
+    // A drawing the screen has taken a copy of has let its pixels go: read again when they are
+    // asked for.
+    const bool letGo = drawing.bitmap && drawing.bitmap->pixels.empty() && !drawing.bitmap->Empty();
+    if (!drawing.bitmap || (pixels && letGo)) {
         Bitmap read;
         drawing.bitmap = !drawing.resource.empty() && ReadPicture(drawing.resource, read)
                              ? std::move(read)
@@ -87,7 +90,7 @@ const Bitmap& TPicture::Read(const Drawing& drawing) const {
 }
 
 const Bitmap& TPicture::Image() const {
-    return Read(design_);
+    return Read(design_, true);
 }
 
 void TPicture::LeaveOutBackground(Bitmap& bitmap) const {
@@ -108,7 +111,7 @@ const Bitmap* TPicture::DrawnFor(double scale) const {
     }
     for (const Drawing& l : larger_) {
         if (std::abs(l.scale - scale) < 1e-6) {
-            const Bitmap& read = Read(l);
+            const Bitmap& read = Read(l, true);
             return read.Empty() ? nullptr : &read;
         }
     }
@@ -116,21 +119,26 @@ const Bitmap* TPicture::DrawnFor(double scale) const {
 }
 
 const Bitmap& TPicture::ForScreen(double scale, int width, int height) const {
-    // The drawing made for the nearest scale at or above the screen's, else the largest.
-    const Bitmap* drawn = scale <= 1 + 1e-6 ? DrawnFor(1) : nullptr;
+    // The drawing made for the nearest scale at or above the screen's, else the largest, else
+    // the design.
+    const auto made = [this](const Drawing& d) { return !Read(d, false).Empty(); };
+    const Drawing* chosen = scale <= 1 + 1e-6 && !Empty() && made(design_) ? &design_ : nullptr;
     for (const Drawing& l : larger_) {
-        if (drawn == nullptr && l.scale + 1e-6 >= scale) {
-            drawn = DrawnFor(l.scale);
+        if (chosen == nullptr && l.scale + 1e-6 >= scale && made(l)) {
+            chosen = &l;
         }
     }
-    for (auto l = larger_.rbegin(); drawn == nullptr && l != larger_.rend(); ++l) {
-        drawn = DrawnFor(l->scale);
+    for (auto l = larger_.rbegin(); chosen == nullptr && l != larger_.rend(); ++l) {
+        if (made(*l)) {
+            chosen = &*l;
+        }
     }
-    if (drawn == nullptr) {
-        drawn = &Image();
+    if (chosen == nullptr) {
+        chosen = &design_;
     }
-    if (width <= 0 || height <= 0 || (width >= drawn->width && height >= drawn->height)) {
-        return *drawn; // never enlarged
+    const Bitmap& drawn = Read(*chosen, false);
+    if (width <= 0 || height <= 0 || (width >= drawn.width && height >= drawn.height)) {
+        return drawn; // never enlarged
     }
     for (const Bitmap& r : reduced_) {
         if (r.width == width && r.height == height) {
@@ -140,9 +148,34 @@ const Bitmap& TPicture::ForScreen(double scale, int width, int height) const {
     if (reduced_.size() >= 4) {
         reduced_.clear();
     }
+    const Bitmap& source = Read(*chosen, true);
     reduced_.push_back(
-        Reduce(*drawn, std::min(width, drawn->width), std::min(height, drawn->height)));
+        Reduce(source, std::min(width, source.width), std::min(height, source.height)));
     return reduced_.back();
+}
+
+void TPicture::Shown(const Bitmap& drawing) const {
+    // The screen keeps its own copy of what it has shown (Bitmap::native): the pixels here are
+    // not held twice.
+    if (!drawing.native || drawing.pixels.empty()) {
+        return;
+    }
+    const auto letGo = [&drawing](Bitmap& b) {
+        if (&b == &drawing) {
+            std::vector<std::uint32_t>().swap(b.pixels);
+        }
+    };
+    if (design_.bitmap) {
+        letGo(*design_.bitmap);
+    }
+    for (const Drawing& l : larger_) {
+        if (l.bitmap) {
+            letGo(*l.bitmap);
+        }
+    }
+    for (Bitmap& r : reduced_) {
+        letGo(r);
+    }
 }
 
 } // namespace vcl

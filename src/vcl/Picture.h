@@ -38,6 +38,10 @@ public:
     // the nearest scale at or above it (the largest, above them all), reduced smoothly to that
     // size if it is larger, never enlarged. The reduced ones are kept for the next paint.
     [[nodiscard]] const Bitmap& ForScreen(double scale, int width, int height) const;
+    // Told by the canvas once a drawing of ForScreen is on the screen: when the back end keeps a
+    // copy of it for drawing (Bitmap::native), the picture lets its own pixels go, read again from
+    // the program's file only if they are asked for.
+    void Shown(const Bitmap& drawing) const;
 
 private:
     // One drawing: its scale, the file it is read from, its pixels once read (empty when they
@@ -47,7 +51,8 @@ private:
         String resource;
         mutable std::optional<Bitmap> bitmap;
     };
-    [[nodiscard]] const Bitmap& Read(const Drawing& drawing) const;
+    // The drawing, read if it is not yet; with `pixels`, read again if its pixels were let go.
+    [[nodiscard]] const Bitmap& Read(const Drawing& drawing, bool pixels) const;
     void LeaveOutBackground(Bitmap& bitmap) const;
 
     Drawing design_;

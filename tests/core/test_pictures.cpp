@@ -1,10 +1,16 @@
 // A picture reads each of its drawings the first time it is shown, and only the one for the
-// screen's scale: loading one reads its size alone, a copy shares nothing it read.
+// screen's scale: loading one reads its size alone, a copy shares nothing it read, and what the
+// screen keeps a copy of is not held twice.
+#include "Application.h"
 #include "BitmapFile.h"
 #include "NullBackend.h"
 #include "Vcl.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 using namespace vcl;
 
@@ -65,4 +71,58 @@ TEST(Pictures, ABitmapFilesSizeIsReadFromItsHeader) {
     EXPECT_EQ(bitmap.Pixel(1, 0), 0x80405060U);
     // A file too short for the pixels its header gives has no size.
     EXPECT_FALSE(PictureFileSize(file.substr(0, file.size() - 1), width, height));
+}
+
+namespace {
+// A screen that keeps its own copy of each picture it draws, as the back ends do.
+class KeepingScreen : public backend::PaintDevice {
+public:
+    int drawn = 0;
+    [[nodiscard]] double PixelRatio() const override { return 1.0; }
+    void BeginPart(const TRect& /*bounds*/) override {}
+    void EndPart() override {}
+    void FillRect(const TRect& /*r*/, Rgb /*color*/) override {}
+    void SetTextBackground(bool /*opaque*/, Rgb /*color*/) override {}
+    void TextAt(int /*x*/, int /*y*/, const String& /*text*/, const FontFace& /*font*/,
+                Rgb /*color*/) override {}
+    void TextRect(const TRect& /*r*/, const String& /*text*/, const FontFace& /*font*/,
+                  Rgb /*color*/, unsigned /*flags*/) override {}
+    void Ellipse(const TRect& /*box*/, std::optional<Rgb> /*fill*/, std::optional<Rgb> /*pen*/,
+                 int /*penWidth*/) override {}
+    void Rectangle(const TRect& /*box*/, std::optional<Rgb> /*fill*/, std::optional<Rgb> /*pen*/,
+                   int /*penWidth*/) override {}
+    void DrawFocusRect(const TRect& /*r*/) override {}
+    void DrawBitmap(int /*x*/, int /*y*/, const Bitmap& bitmap) override {
+        ++drawn;
+        if (!bitmap.native) {
+            ASSERT_EQ(bitmap.pixels.size(), static_cast<std::size_t>(bitmap.width) *
+                                                static_cast<std::size_t>(bitmap.height));
+            bitmap.native = std::make_shared<std::vector<std::uint32_t>>(bitmap.pixels);
+        }
+    }
+};
+} // namespace
+
+TEST(Pictures, APictureTheScreenKeepsACopyOfIsNotHeldTwice) {
+    TPicture picture;
+    ASSERT_TRUE(picture.LoadFromResource("titre.png"));
+    KeepingScreen screen;
+    TCanvas canvas;
+    canvas.BeginPaint(&screen, Scaling{192, 96});
+    canvas.Draw(0, 0, picture);
+    const Bitmap& shown = picture.ForScreen(2.0, 2 * picture.Width(), 2 * picture.Height());
+    EXPECT_TRUE(shown.native);
+    EXPECT_TRUE(shown.pixels.empty()) << "the screen's copy only";
+    // Drawn again from the screen's copy, without reading the file again.
+    const int before = null::PicturesDecoded();
+    canvas.Draw(0, 0, picture);
+    EXPECT_EQ(screen.drawn, 2);
+    EXPECT_EQ(null::PicturesDecoded(), before);
+    canvas.EndPaint();
+    // Its pixels, when they are asked for, read again.
+    const Bitmap* drawing = picture.DrawnFor(2.0);
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->pixels.size(),
+              static_cast<std::size_t>(drawing->width) * static_cast<std::size_t>(drawing->height));
+    EXPECT_EQ(null::PicturesDecoded(), before + 1);
 }

@@ -105,7 +105,8 @@ enum TTextFlag : std::uint8_t {
 // its tests), rows from the top, alpha not premultiplied: a pixel of a picture as drawn is opaque
 // or left out (alpha 0), one reduced for a screen between two scales may be partly covered at
 // the edges. The back end keeps its own copy for drawing in `native`, made the first time it
-// draws the picture.
+// draws the picture; the core may then let `pixels` go (a bitmap whose `pixels` are empty is drawn
+// from its `native` copy alone).
 struct Bitmap {
     int width = 0;
     int height = 0;
