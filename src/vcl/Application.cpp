@@ -58,7 +58,7 @@ TApplication::TApplication(int& argc, char** argv, backend::WidgetSetMaker make)
         Application = nullptr;
         throw;
     }
-    title_ = PathUtf8(Utf8Path(widgetSet_->ExecutablePath()).stem());
+    title_ = FileStem(widgetSet_->ExecutablePath());
     if (title_.empty()) {
         title_ = widgetSet_->VersionValue("InternalName");
     }

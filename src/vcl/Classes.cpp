@@ -56,6 +56,26 @@ String PathUtf8(const std::filesystem::path& path) {
     return {text.begin(), text.end()};
 }
 
+String FileStem(std::string_view path) {
+    // The last name of the path, after the system's separators ("/", and "\\" where that is the
+    // system's own), less its last extension, as a file system path's stem is; taken from the
+    // text itself, so that the program's start runs none of the C++ library's file system code
+    // (its first file name, converted, brings a quarter of a megabyte of that code into memory).
+    const bool backslash = std::filesystem::path::preferred_separator != '/';
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '/' || (backslash && path[i] == '\\')) {
+            begin = i + 1;
+        }
+    }
+    const std::string_view name = path.substr(begin);
+    if (name == "." || name == "..") {
+        return String(name);
+    }
+    const std::size_t dot = name.rfind('.');
+    return String(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
+}
+
 // ---- texts in messages ----
 
 namespace {} // namespace

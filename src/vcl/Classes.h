@@ -145,6 +145,9 @@ private:
 // File names to and from the layer's UTF-8 text, on every platform.
 std::filesystem::path Utf8Path(std::string_view utf8);
 String PathUtf8(const std::filesystem::path& path);
+// A path's last name less its last extension, as std::filesystem::path::stem() gives it, read
+// from the text alone.
+String FileStem(std::string_view path);
 
 // The length of the well-formed UTF-8 character at s[i], or 0 when the bytes there are not one.
 std::size_t Utf8Length(std::string_view s, std::size_t i);
