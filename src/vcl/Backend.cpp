@@ -9,7 +9,7 @@
 
 namespace vcl::backend {
 
-bool WidgetSet::DecodePicture(const std::string& bytes, Bitmap& out) {
+bool WidgetSet::DecodePicture(std::string_view bytes, Bitmap& out) {
     return DecodeBitmapFile(bytes, out);
 }
 

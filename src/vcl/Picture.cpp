@@ -9,17 +9,35 @@
 namespace vcl {
 
 namespace {
+// A picture file of the game's resources: its bytes where the back end holds them, else a copy.
+struct PictureFile {
+    std::optional<std::string> copy;
+    std::string_view bytes;
+    bool found = false;
+    explicit PictureFile(const String& file) {
+        backend::WidgetSet& ws = backend::Current();
+        const String name = "resources/" + file;
+        if (const auto view = ws.ResourceView(name)) {
+            bytes = *view;
+            found = true;
+        } else if ((copy = ws.Resource(name))) {
+            bytes = *copy;
+            found = true;
+        }
+    }
+    bool Decode(Bitmap& out) const { return backend::Current().DecodePicture(bytes, out); }
+};
+
 // A picture file of the game's resources, decoded; false when there is none or it cannot be.
 bool ReadPicture(const String& file, Bitmap& out) {
-    backend::WidgetSet& ws = backend::Current();
-    const auto bytes = ws.Resource("resources/" + file);
-    return bytes && ws.DecodePicture(*bytes, out) && !out.Empty();
+    const PictureFile picture(file);
+    return picture.found && picture.Decode(out) && !out.Empty();
 }
 } // namespace
 
 bool TPicture::LoadFromResource(const String& name) {
-    const auto bytes = backend::Current().Resource("resources/" + name);
-    if (!bytes) {
+    const PictureFile file(name);
+    if (!file.found) {
         return false;
     }
     // Only the design drawing's size, from the file's header; a file of another kind is read
@@ -27,9 +45,9 @@ bool TPicture::LoadFromResource(const String& name) {
     Drawing design{1, name, std::nullopt};
     int width = 0;
     int height = 0;
-    if (!PictureFileSize(*bytes, width, height)) {
+    if (!PictureFileSize(file.bytes, width, height)) {
         Bitmap read;
-        if (!backend::Current().DecodePicture(*bytes, read) || read.Empty()) {
+        if (!file.Decode(read) || read.Empty()) {
             return false;
         }
         width = read.width;

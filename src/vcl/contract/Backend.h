@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vcl {
@@ -430,8 +431,13 @@ public:
 
     // A file carried inside the program ("forms/Unit1.dfm", "resources/titre.png").
     virtual std::optional<std::string> Resource(const String& name) = 0;
+    // The same file's bytes where the back end holds them for as long as the program runs (the
+    // Windows program's own file, mapped), read without a copy; none where it does not.
+    virtual std::optional<std::string_view> ResourceView(const String& /*name*/) {
+        return std::nullopt;
+    }
     // A picture file's pixels; by default, a bitmap file (24 or 32 bits a pixel).
-    virtual bool DecodePicture(const std::string& bytes, Bitmap& out);
+    virtual bool DecodePicture(std::string_view bytes, Bitmap& out);
     // An entry of the program's version block ("FileVersion"...), or "". By default, from the
     // resource "VERSIONINFO" of "Key=Value" lines.
     virtual String VersionValue(const String& key);

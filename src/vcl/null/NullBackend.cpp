@@ -453,7 +453,7 @@ public:
         const auto it = The().resources.find(name);
         return it == The().resources.end() ? std::nullopt : std::optional(it->second);
     }
-    bool DecodePicture(const std::string& bytes, Bitmap& out) override {
+    bool DecodePicture(std::string_view bytes, Bitmap& out) override {
         ++The().decoded;
         if (WidgetSet::DecodePicture(bytes, out)) {
             return true;

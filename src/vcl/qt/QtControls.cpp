@@ -20,6 +20,9 @@ ListBoxWidget::ListBoxWidget(backend::ListHost& host, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
+    // Its paint covers it whole (the rows, then the colour below the last one): nothing under it
+    // is painted first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(1);
     // The player moving the bar asks the list to show another row first.

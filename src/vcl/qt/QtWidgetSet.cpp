@@ -134,7 +134,7 @@ public:
     void ShowMessageBox(const String& title, const String& text, bool error) override;
 
     std::optional<std::string> Resource(const String& name) override;
-    bool DecodePicture(const std::string& bytes, Bitmap& out) override;
+    bool DecodePicture(std::string_view bytes, Bitmap& out) override;
     String ExecutablePath() override {
         return QCoreApplication::applicationFilePath().toStdString();
     }
@@ -322,7 +322,7 @@ std::optional<std::string> QtWidgetSet::Resource(const String& name) {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-bool QtWidgetSet::DecodePicture(const std::string& bytes, Bitmap& out) {
+bool QtWidgetSet::DecodePicture(std::string_view bytes, Bitmap& out) {
     QImage image;
     if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
                             static_cast<int>(bytes.size()))) {

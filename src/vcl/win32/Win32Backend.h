@@ -203,11 +203,14 @@ private:
     void Change(unsigned what);
     void Realise();
     void Place(bool centred, int left, int top);
+    // Where a window of this size is shown: at the centre of the work area, or at (left, top).
+    [[nodiscard]] POINT Placement(bool centred, int left, int top, int width, int height) const;
     [[nodiscard]] DWORD Style() const;
     [[nodiscard]] DWORD ExStyle() const;
 
     backend::WindowHost& host_;
     HWND hwnd_ = nullptr;
+    POINT createAt_{}; // where the system's window is made
     HWND tips_ = nullptr;
     HMENU menu_ = nullptr;
     HICON icon_ = nullptr;

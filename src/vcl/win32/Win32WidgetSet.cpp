@@ -15,6 +15,8 @@
 #include <cwctype>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace vcl::win32 {
 
@@ -23,7 +25,19 @@ namespace {
 // The name of a resource of the executable for a file it carries: "forms/Unit1.dfm" is
 // FORMS_UNIT1_DFM (see resources/folvane.rc.in).
 std::wstring ResourceName(const String& name) {
-    std::wstring id = Wide(name);
+    // A drawing for a larger scale as if in a folder of its scale: "resources/titre@2x.png" is
+    // RESOURCES__2X_TITRE_PNG, kept beside the other drawings of its scale in the program's
+    // file (see src/CMakeLists.txt).
+    String named = name;
+    const std::size_t slash = named.rfind('/');
+    const std::size_t at = named.find('@', slash == String::npos ? 0 : slash);
+    const std::size_t dot = named.rfind('.');
+    if (at != String::npos && dot != String::npos && dot > at) {
+        const std::size_t file = slash == String::npos ? 0 : slash + 1;
+        named = named.substr(0, file) + "@" + named.substr(at + 1, dot - at - 1) + "/" +
+                named.substr(file, at - file) + named.substr(dot);
+    }
+    std::wstring id = Wide(named);
     for (wchar_t& c : id) {
         c = std::iswalnum(c) != 0 ? static_cast<wchar_t>(std::towupper(c)) : L'_';
     }
@@ -64,6 +78,7 @@ public:
     void ShowMessageBox(const String& title, const String& text, bool error) override;
 
     std::optional<std::string> Resource(const String& name) override;
+    std::optional<std::string_view> ResourceView(const String& name) override;
     String VersionValue(const String& key) override;
     String ExecutablePath() override;
 
@@ -89,8 +104,14 @@ private:
     static bool Dispatch(MSG& msg);
     // The program's own window, made when a call first needs it.
     HWND App();
+    // A loop starts: the calls posted before any loop ran are handed to it.
+    void LoopStarts();
 
     HWND app_ = nullptr; // the program's own window, which runs the calls posted to the loop
+    // Calls posted before any loop ran (while the windows are read from their descriptions):
+    // the program's window is not made for them before the first paint.
+    std::vector<std::function<void()>> early_;
+    bool looped_ = false;
     HDC measure_ = nullptr;
 };
 
@@ -107,7 +128,10 @@ Win32WidgetSet::Win32WidgetSet() {
     form.lpfnWndProc = Window::Procedure;
     form.hInstance = instance;
     form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // the arrow
-    form.hIcon = LoadIconW(instance, L"MAINICON");
+    // No icon of the class: each form's window is given its own (its description's Icon) before
+    // it is shown, and a class icon would be read from the program's file, with a small copy of
+    // it made, and given to each window as it is made, only to be replaced (under Wine each
+    // window icon set is turned into the X window's icon property).
     form.lpszClassName = FormClass;
     RegisterClassExW(&form);
 
@@ -165,7 +189,15 @@ bool Win32WidgetSet::Dispatch(MSG& msg) {
     return true;
 }
 
+void Win32WidgetSet::LoopStarts() {
+    looped_ = true;
+    for (std::function<void()>& call : std::exchange(early_, {})) {
+        Post(std::move(call));
+    }
+}
+
 void Win32WidgetSet::Run() {
+    LoopStarts();
     MSG msg{};
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         Dispatch(msg);
@@ -173,6 +205,7 @@ void Win32WidgetSet::Run() {
 }
 
 void Win32WidgetSet::ProcessMessages() {
+    LoopStarts();
     MSG msg{};
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) != 0) {
         if (!Dispatch(msg)) {
@@ -183,6 +216,7 @@ void Win32WidgetSet::ProcessMessages() {
 }
 
 void Win32WidgetSet::RunModal(const std::function<bool()>& ended) {
+    LoopStarts();
     MSG msg{};
     while (!ended()) {
         if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
@@ -205,6 +239,10 @@ LRESULT CALLBACK Win32WidgetSet::AppProcedure(HWND hwnd, UINT message, WPARAM wp
 }
 
 void Win32WidgetSet::Post(std::function<void()> call) {
+    if (!looped_) {
+        early_.push_back(std::move(call));
+        return;
+    }
     auto* held = new std::function<void()>(std::move(call));
     if (PostMessageW(App(), WM_LAYER_CALL, 0, reinterpret_cast<LPARAM>(held)) == 0) {
         delete held;
@@ -222,6 +260,7 @@ void Win32WidgetSet::SetLanguage(const String& locale) {
 }
 
 void Win32WidgetSet::ShowMessageBox(const String& title, const String& text, bool error) {
+    LoopStarts(); // the box's own loop runs the calls posted before it
     HWND owner = GetActiveWindow();
     if (Window::Of(owner) == nullptr) {
         owner = nullptr;
@@ -233,6 +272,12 @@ void Win32WidgetSet::ShowMessageBox(const String& title, const String& text, boo
 // ---- the program's resources ----
 
 std::optional<std::string> Win32WidgetSet::Resource(const String& name) {
+    const auto view = ResourceView(name);
+    return view ? std::optional<std::string>(std::string(*view)) : std::nullopt;
+}
+
+std::optional<std::string_view> Win32WidgetSet::ResourceView(const String& name) {
+    // The program's own file, mapped for as long as it runs.
     const std::wstring id = ResourceName(name);
     HRSRC found = FindResourceW(nullptr, id.c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
     if (found == nullptr) {
@@ -243,7 +288,7 @@ std::optional<std::string> Win32WidgetSet::Resource(const String& name) {
     if (data == nullptr) {
         return std::nullopt;
     }
-    return std::string(static_cast<const char*>(data), SizeofResource(nullptr, found));
+    return std::string_view(static_cast<const char*>(data), SizeofResource(nullptr, found));
 }
 
 String Win32WidgetSet::VersionValue(const String& key) {

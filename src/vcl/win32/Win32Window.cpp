@@ -76,15 +76,23 @@ void PaintBuffered(HWND hwnd,
     const int w = r.right - r.left;
     const int h = r.bottom - r.top;
     if (w > 0 && h > 0) {
+        // Through a bitmap, so that nothing flickers, one band of rows at a time (16 K pixels): a
+        // bitmap of the whole window would be as large as the window's own surface again (2.6 MB
+        // at 200 %).
+        constexpr int bandPixels = 16 * 1024;
+        const int band = std::clamp(bandPixels / w, 1, h);
         HDC memory = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, w, band);
         const HGDIOBJ former = SelectObject(memory, bitmap);
-        SetViewportOrgEx(memory, -r.left, -r.top, nullptr);
-        {
-            DcDevice device(memory);
-            paint(device, TRect{r.left, r.top, r.right, r.bottom});
+        for (int top = r.top; top < r.bottom; top += band) {
+            const int bottom = std::min<int>(r.bottom, top + band);
+            SetViewportOrgEx(memory, -r.left, -top, nullptr);
+            {
+                DcDevice device(memory);
+                paint(device, TRect{r.left, top, r.right, bottom});
+            }
+            BitBlt(dc, r.left, top, w, bottom - top, memory, r.left, top, SRCCOPY);
         }
-        BitBlt(dc, r.left, r.top, w, h, memory, r.left, r.top, SRCCOPY);
         SelectObject(memory, former);
         DeleteObject(bitmap);
         DeleteDC(memory);
@@ -168,8 +176,9 @@ void Window::HandleNeeded() {
     const DpiContext context(Unaware());
     RECT r{0, 0, clientW_, clientH_};
     AdjustForDpi(r, Style(), menu_ != nullptr, ExStyle(), Unaware() ? 96 : SystemDpi());
-    CreateWindowExW(ExStyle(), FormClass, Wide(caption_).c_str(), Style(), 0, 0, r.right - r.left,
-                    r.bottom - r.top, nullptr, menu_, GetModuleHandleW(nullptr), this);
+    CreateWindowExW(ExStyle(), FormClass, Wide(caption_).c_str(), Style(), createAt_.x, createAt_.y,
+                    r.right - r.left, r.bottom - r.top, nullptr, menu_, GetModuleHandleW(nullptr),
+                    this);
     // (the window procedure keeps the handle as the window is made, in WM_NCCREATE)
     if (hwnd_ == nullptr) {
         return;
@@ -359,7 +368,9 @@ void Window::Realise() {
     if ((pending & pendingIcon) != 0) {
         HICON former = icon_;
         icon_ = iconImage_.Empty() ? nullptr : IconOf(iconImage_);
-        SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+        // The large icon only: the system makes the small one from it, as it would from the
+        // same picture given as the small icon (under Wine each one set is turned into the X
+        // window's icon property again).
         SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
         if (former != nullptr) {
             DestroyIcon(former);
@@ -414,29 +425,47 @@ void Window::SetIcon(const Bitmap& icon) {
     Change(pendingIcon);
 }
 
+POINT Window::Placement(bool centred, int left, int top, int width, int height) const {
+    if (!centred) {
+        return {left, top};
+    }
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return {area.left + ((area.right - area.left) - width) / 2,
+            area.top + ((area.bottom - area.top) - height) / 2};
+}
+
 void Window::Place(bool centred, int left, int top) {
     // A window that knows nothing of scales is placed and sized in its own pixels.
     const DpiContext context(Unaware());
     RECT w{};
     GetWindowRect(hwnd_, &w);
-    int x = left;
-    int y = top;
-    if (centred) {
-        RECT area{};
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-        x = area.left + ((area.right - area.left) - (w.right - w.left)) / 2;
-        y = area.top + ((area.bottom - area.top) - (w.bottom - w.top)) / 2;
+    const POINT at = Placement(centred, left, top, w.right - w.left, w.bottom - w.top);
+    // A window made where it is to be shown (its first showing) is not moved again.
+    if (at.x != w.left || at.y != w.top) {
+        SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Window::Show(bool centred, int left, int top) {
+    if (hwnd_ == nullptr) {
+        // Made where it is shown, with the frame its size will have (a menu bar that wraps
+        // makes it taller once made: then it is placed again).
+        const DpiContext context(Unaware());
+        RECT r{0, 0, clientW_, clientH_};
+        AdjustForDpi(r, Style(), menu_ != nullptr, ExStyle(), Unaware() ? 96 : SystemDpi());
+        createAt_ = Placement(centred, left, top, r.right - r.left, r.bottom - r.top);
+    }
     Realise();
     if (IsWindowVisible(hwnd_) == 0) {
         // A window that belongs to another stays above it.
-        SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT,
-                          reinterpret_cast<LONG_PTR>(owner_ != nullptr ? owner_->Hwnd() : nullptr));
-        SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(ExStyle()));
+        HWND owner = owner_ != nullptr ? owner_->Hwnd() : nullptr;
+        if (reinterpret_cast<HWND>(GetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT)) != owner) {
+            SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+        }
+        if (GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) != static_cast<LONG_PTR>(ExStyle())) {
+            SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(ExStyle()));
+        }
         Place(centred, left, top);
     }
     ShowWindow(hwnd_, SW_SHOW);
