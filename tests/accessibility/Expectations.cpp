@@ -1,128 +1,103 @@
 // Reading and comparing the expectations of tests/accessibility (see Expectations.h).
 #include "Expectations.h"
 
+#include "Keys.h"
+
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 namespace expectations {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& file, int line, const std::string& why) {
-    throw std::runtime_error(file + ":" + std::to_string(line) + ": " + why);
-}
-
-std::string Trim(const std::string& s) {
+std::string Trim(std::string_view s) {
     const auto begin = s.find_first_not_of(" \t\r");
+    if (begin == std::string_view::npos) {
+        return {};
+    }
     const auto end = s.find_last_not_of(" \t\r");
-    return begin == std::string::npos ? std::string() : s.substr(begin, end - begin + 1);
+    return std::string(s.substr(begin, end - begin + 1));
 }
 
+// The parts between the separators, trimmed; empty ones left out.
 std::vector<std::string> Split(const std::string& s, char by) {
     std::vector<std::string> parts;
     std::string part;
     std::istringstream in(s);
     while (std::getline(in, part, by)) {
-        if (!Trim(part).empty()) {
-            parts.push_back(Trim(part));
+        part = Trim(part);
+        if (!part.empty()) {
+            parts.push_back(part);
         }
     }
     return parts;
 }
 
-std::vector<int> Box(const std::string& text, const std::string& file, int line) {
+// "focused,!selected": a query's states, separated by commas (blanks too, in a table's cell).
+std::vector<std::string> States(const std::string& text) {
+    std::vector<std::string> states;
+    for (const std::string& part : Split(text, ',')) {
+        for (const std::string& word : Split(part, ' ')) {
+            states.push_back(word);
+        }
+    }
+    return states;
+}
+
+std::vector<int> Box(const std::string& text) {
     std::vector<int> box;
     for (const std::string& n : Split(text, ',')) {
-        box.push_back(std::stoi(n));
+        char* end = nullptr;
+        box.push_back(static_cast<int>(std::strtol(n.c_str(), &end, 10)));
+        if (end == nullptr || *end != 0) {
+            throw Error("a box is X,Y,WIDTH,HEIGHT, not " + text);
+        }
     }
     if (box.size() != 4) {
-        Fail(file, line, "a box is X,Y,W,H, not " + text);
+        throw Error("a box is X,Y,WIDTH,HEIGHT, not " + text);
     }
     return box;
 }
 
-// A name with "*" for any run of characters.
-bool Like(const std::string& pattern, const std::string& text) {
-    const auto star = pattern.find('*');
-    if (star == std::string::npos) {
-        return pattern == text;
+double Seconds(const std::string& text) {
+    char* end = nullptr;
+    const double s = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != 0 || s < 0) {
+        throw Error("not a number of seconds: " + text);
     }
-    const std::string head = pattern.substr(0, star);
-    const std::string rest = pattern.substr(star + 1);
-    if (text.compare(0, head.size(), head) != 0) {
-        return false;
-    }
-    for (std::size_t i = head.size(); i <= text.size(); ++i) {
-        if (Like(rest, text.substr(i))) {
-            return true;
-        }
-    }
-    return false;
+    return s;
 }
 
-// A query as a line of an outline writes it: ROLE WORDS "NAME" states A,!B action "X" at X,Y,W,H
-Query ParseQuery(const std::string& text, const std::string& file, int line) {
-    Query q;
-    q.line = line;
-    std::size_t i = 0;
-    std::vector<std::string> role;
-    const auto word = [&]() {
-        while (i < text.size() && text[i] == ' ') {
-            ++i;
-        }
-        if (i < text.size() && text[i] == '"') {
-            std::string quoted;
-            for (++i; i < text.size() && text[i] != '"'; ++i) {
-                if (text[i] == '\\' && i + 1 < text.size()) {
-                    ++i;
-                }
-                quoted += text[i];
-            }
-            ++i;
-            return "\"" + quoted;
-        }
-        const std::size_t end = text.find(' ', i);
-        std::string w = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
-        i = end == std::string::npos ? text.size() : end;
-        return w;
-    };
-    while (i < text.size()) {
-        const std::string w = word();
-        if (w.empty()) {
-            break;
-        }
-        if (w[0] == '"') {
-            q.name = w.substr(1);
-        } else if (w == "states") {
-            for (const std::string& s : Split(word(), ',')) {
-                q.states.push_back(s);
-            }
-        } else if (w == "action") {
-            const std::string a = word();
-            q.action = a.empty() || a[0] != '"' ? a : a.substr(1);
-        } else if (w == "at") {
-            q.at = Box(word(), file, line);
-        } else if (!q.name) {
-            role.push_back(w);
-        } else {
-            Fail(file, line, "what is \"" + w + "\"?");
-        }
+std::string BoxText(const std::vector<int>& box) {
+    return std::to_string(box[0]) + "," + std::to_string(box[1]) + "," + std::to_string(box[2]) +
+           "," + std::to_string(box[3]);
+}
+
+// What one line says, or an error that names the line.
+template <class F> auto AtLine(const std::string& file, int line, F read) {
+    try {
+        return read();
+    } catch (const Error& e) {
+        throw Error(file + ":" + std::to_string(line) + ": " + e.what());
     }
-    for (const std::string& r : role) {
-        q.role += (q.role.empty() ? "" : " ") + r;
-    }
-    return q;
 }
 
 std::vector<std::string> Lines(const std::string& file) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
-        throw std::runtime_error(file + ": cannot be read");
+        throw Error(file + ": cannot be read");
     }
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (lines.empty() && line.rfind("\xEF\xBB\xBF", 0) == 0) {
+            line.erase(0, 3); // a byte-order mark, which some editors write
+        }
         lines.push_back(line);
     }
     return lines;
@@ -130,7 +105,120 @@ std::vector<std::string> Lines(const std::string& file) {
 
 } // namespace
 
+bool Like(std::string_view pattern, std::string_view text) {
+    // The last '*' met takes one more character each time the rest fails to match.
+    std::size_t p = 0;
+    std::size_t t = 0;
+    std::size_t star = std::string_view::npos;
+    std::size_t mark = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = t;
+        } else if (p < pattern.size() && pattern[p] == text[t]) {
+            ++p;
+            ++t;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            t = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+std::string Quoted(std::string_view text) {
+    std::string q = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            q += '\\';
+            q += c;
+        } else if (c == '\n') {
+            q += "\\n";
+        } else if (c == '\t') {
+            q += "\\t";
+        } else {
+            q += c;
+        }
+    }
+    return q + "\"";
+}
+
+std::vector<Word> WordsOf(std::string_view line) {
+    std::vector<Word> words;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (blank(line[i])) {
+            ++i;
+        } else if (line[i] == '#') {
+            break;
+        } else if (line[i] == '"') {
+            Word w{"", true};
+            for (++i; i < line.size() && line[i] != '"'; ++i) {
+                if (line[i] == '\\' && i + 1 < line.size()) {
+                    ++i;
+                    w.text += line[i] == 'n' ? '\n' : line[i] == 't' ? '\t' : line[i];
+                } else {
+                    w.text += line[i];
+                }
+            }
+            if (i >= line.size()) {
+                throw Error("unclosed quote");
+            }
+            ++i;
+            words.push_back(w);
+        } else {
+            Word w;
+            while (i < line.size() && !blank(line[i])) {
+                w.text += line[i++];
+            }
+            words.push_back(w);
+        }
+    }
+    return words;
+}
+
+Query QueryOf(const std::vector<Word>& words, std::size_t from) {
+    Query q;
+    const auto value = [&](std::size_t& i) -> const std::string& {
+        if (i + 1 >= words.size()) {
+            throw Error("\"" + words[i].text + "\" wants a value after it");
+        }
+        return words[++i].text;
+    };
+    for (std::size_t i = from; i < words.size(); ++i) {
+        const Word& w = words[i];
+        if (!w.quoted && w.text == "within") {
+            q.within = Seconds(value(i));
+        } else if (!w.quoted && w.text == "states") {
+            q.states = States(value(i));
+        } else if (!w.quoted && w.text == "action") {
+            q.action = value(i);
+        } else if (!w.quoted && w.text == "at") {
+            q.at = Box(value(i));
+        } else if (!w.quoted && w.text[0] == '@') {
+            q.path = w.text;
+        } else if (w.quoted && !q.name) {
+            q.name = w.text;
+        } else if (!w.quoted && !q.name) {
+            // Words that are none of the above, before the name, make the role.
+            q.role += (q.role.empty() ? "" : " ") + w.text;
+        } else {
+            throw Error("unexpected " + Quoted(w.text) + " after the name");
+        }
+    }
+    return q;
+}
+
 std::string Query::Mismatch(const Seen& seen) const {
+    if (!path.empty() && path != seen.path) {
+        return "it is at " + (seen.path.empty() ? "no place" : seen.path) + ", not " + path;
+    }
     if (!role.empty() && role != seen.role) {
         return "its role is \"" + seen.role + "\", not \"" + role + "\"";
     }
@@ -144,85 +232,153 @@ std::string Query::Mismatch(const Seen& seen) const {
             return std::string(wanted ? "it is not " : "it is ") + state;
         }
     }
-    if (action && *action != seen.action) {
+    if (action && !Like(*action, seen.action)) {
         return "its action is \"" + seen.action + "\", not \"" + *action + "\"";
     }
+    if (at && !seen.located) {
+        return "it has no box";
+    }
     if (at && (*at != std::vector<int>{seen.x, seen.y, seen.w, seen.h})) {
-        return "its box is " + std::to_string(seen.x) + "," + std::to_string(seen.y) + "," +
-               std::to_string(seen.w) + "," + std::to_string(seen.h);
+        return "its box is " + BoxText({seen.x, seen.y, seen.w, seen.h});
     }
     return {};
 }
 
-std::vector<Query> ReadOutline(const std::string& file) {
+Query Query::Core() const {
+    Query core = *this;
+    core.action.reset();
+    core.at.reset();
+    return core;
+}
+
+std::string Query::Written() const {
+    std::string s = path;
+    if (!role.empty()) {
+        s += (s.empty() ? "" : " ") + role;
+    }
+    if (name) {
+        s += (s.empty() ? "" : " ") + Quoted(*name);
+    }
+    if (!states.empty()) {
+        s += " states ";
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            s += (i != 0 ? "," : "") + states[i];
+        }
+    }
+    if (action) {
+        s += " action " + Quoted(*action);
+    }
+    if (at) {
+        s += " at " + BoxText(*at);
+    }
+    return s.empty() ? "any object" : s;
+}
+
+std::vector<Query> OutlineOf(const std::vector<std::string>& lines, const std::string& file) {
     std::vector<Query> outline;
     int n = 0;
-    for (const std::string& line : Lines(file)) {
+    for (const std::string& line : lines) {
         ++n;
-        const std::string text = Trim(line);
-        if (text.empty() || text[0] == '#') {
-            continue;
+        Query q = AtLine(file, n, [&] {
+            const std::vector<Word> words = WordsOf(line);
+            if (words.empty()) {
+                return Query(); // a blank line or a comment
+            }
+            Query object = QueryOf(words);
+            if (object.within) {
+                throw Error("an outline is waited for as a whole, by the command that reads it");
+            }
+            object.line = n;
+            return object;
+        });
+        if (q.line != 0) {
+            q.depth = static_cast<int>(line.find_first_not_of(' ') / 2);
+            outline.push_back(q);
         }
-        const auto indent = static_cast<int>(line.find_first_not_of(' '));
-        Query q = ParseQuery(text, file, n);
-        q.depth = indent / 2;
-        outline.push_back(q);
     }
     return outline;
 }
 
-std::vector<Row> ReadTable(const std::string& file) {
+std::vector<Row> TableOf(const std::vector<std::string>& lines, const std::string& file) {
+    static const std::set<std::string> kColumns{"keys",   "event",  "role", "name",
+                                                "states", "action", "at"};
     std::vector<Row> rows;
     std::vector<std::string> columns;
     int n = 0;
-    for (const std::string& line : Lines(file)) {
+    for (const std::string& text : lines) {
         ++n;
-        const std::string text = Trim(line);
-        if (text.empty() || text[0] != '|') {
+        const std::string line = Trim(text);
+        if (line.empty() || line[0] != '|') {
             continue;
         }
-        std::vector<std::string> cells;
-        std::istringstream in(text.substr(1));
-        std::string cell;
-        while (std::getline(in, cell, '|')) {
-            cells.push_back(Trim(cell));
+        std::vector<std::string> cells; // between bars: what follows the last one is no cell
+        std::size_t from = 1;
+        for (std::size_t bar = line.find('|', from); bar != std::string::npos;
+             bar = line.find('|', from)) {
+            cells.push_back(Trim(std::string_view(line).substr(from, bar - from)));
+            from = bar + 1;
         }
         if (columns.empty()) {
+            for (const std::string& c : cells) {
+                if (!kColumns.contains(c)) {
+                    throw Error(file + ":" + std::to_string(n) + ": no such column: " + Quoted(c));
+                }
+            }
             columns = cells;
             continue;
         }
-        if (!cells.empty() && cells[0].find_first_not_of('-') == std::string::npos &&
-            !cells[0].empty()) {
-            continue; // the line of dashes under the names
+        // |---|:--|: every cell dashes, as Markdown writes the line under the names.
+        const bool rule = line.find('-') != std::string::npos &&
+                          std::all_of(cells.begin(), cells.end(), [](const std::string& c) {
+                              return c.find_first_not_of("-: ") == std::string::npos;
+                          });
+        if (rule) {
+            continue;
         }
-        Row row;
-        row.object.line = n;
-        for (std::size_t c = 0; c < columns.size() && c < cells.size(); ++c) {
-            const std::string& v = cells[c];
-            if (v.empty()) {
-                continue;
+        rows.push_back(AtLine(file, n, [&] {
+            Row row;
+            row.object.line = n;
+            for (std::size_t c = 0; c < columns.size() && c < cells.size(); ++c) {
+                const std::string& v = cells[c];
+                if (v.empty()) {
+                    continue;
+                }
+                if (columns[c] == "keys") {
+                    row.keys = Split(v, ' ');
+                    for (const std::string& key : row.keys) {
+                        if (!KeyNamed(key)) {
+                            throw Error("no key named " + Quoted(key));
+                        }
+                    }
+                } else if (columns[c] == "event") {
+                    row.event = v;
+                } else if (columns[c] == "role") {
+                    row.object.role = v;
+                } else if (columns[c] == "name") {
+                    row.object.name = v;
+                } else if (columns[c] == "states") {
+                    row.object.states = States(v);
+                } else if (columns[c] == "action") {
+                    row.object.action = v;
+                } else {
+                    row.object.at = Box(v);
+                }
             }
-            if (columns[c] == "keys") {
-                row.keys = Split(v, ' ');
-            } else if (columns[c] == "event") {
-                row.event = v;
-            } else if (columns[c] == "role") {
-                row.object.role = v;
-            } else if (columns[c] == "name") {
-                row.object.name = v;
-            } else if (columns[c] == "states") {
-                row.object.states = Split(v, ',');
-            } else if (columns[c] == "action") {
-                row.object.action = v;
-            } else if (columns[c] == "at") {
-                row.object.at = Box(v, file, n);
-            } else {
-                Fail(file, n, "no such column: " + columns[c]);
-            }
-        }
-        rows.push_back(row);
+            return row;
+        }));
+    }
+    if (rows.empty()) {
+        throw Error(file + ": holds no table");
     }
     return rows;
+}
+
+std::vector<Query> ReadOutline(const std::string& file) {
+    return OutlineOf(Lines(file), file);
+}
+
+std::vector<Row> ReadTable(const std::string& file) {
+    return TableOf(Lines(file), file);
 }
 
 std::string Describe(const Seen& seen) {
@@ -230,8 +386,7 @@ std::string Describe(const Seen& seen) {
     for (const std::string& s : seen.states) {
         text += s + ",";
     }
-    text += " action \"" + seen.action + "\" at " + std::to_string(seen.x) + "," +
-            std::to_string(seen.y) + "," + std::to_string(seen.w) + "," + std::to_string(seen.h);
+    text += " action \"" + seen.action + "\" at " + BoxText({seen.x, seen.y, seen.w, seen.h});
     return text;
 }
 

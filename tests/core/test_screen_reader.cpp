@@ -3,6 +3,7 @@
 // through their accessibility tree, checked here against the layer's model itself.
 #include "Accessibility.h"
 #include "Expectations.h"
+#include "Keys.h"
 #include "NullBackend.h"
 #include "WindowTest.h"
 
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 using namespace vcl;
 using expectations::Seen;
@@ -74,23 +76,16 @@ TForm* Front() {
     return modal != nullptr ? modal : Form1;
 }
 
-// A key as xdotool names it, pressed in the window in front; what it causes is handled by the
-// loop, after.
+// A key as xdotool names it (Keys.h), pressed in the window in front; what it causes is handled
+// by the loop, after.
 void Press(const std::string& name) {
-    static const std::map<std::string, WORD> named{
-        {"Return", VK_RETURN}, {"Escape", VK_ESCAPE}, {"space", VK_SPACE}, {"Tab", VK_TAB},
-        {"Up", VK_UP},         {"Down", VK_DOWN},     {"Home", VK_HOME},   {"End", VK_END},
-        {"F1", VK_F1},         {"F2", VK_F2}};
-    WORD key = 0;
-    if (const auto it = named.find(name); it != named.end()) {
-        key = it->second;
-    } else if (name.size() == 4 && name.compare(0, 3, "KP_") == 0) {
-        key = static_cast<WORD>(VK_NUMPAD0 + (name[3] - '0'));
-    } else if (name.size() == 1) {
-        key = static_cast<WORD>(std::toupper(static_cast<unsigned char>(name[0])));
-    }
-    ASSERT_NE(key, 0) << "no such key: " << name;
-    null::Key(Front()->Handle(), key, 0);
+    const std::optional<expectations::Keystroke> stroke = expectations::KeyNamed(name);
+    ASSERT_TRUE(stroke) << "no such key: " << name;
+    const auto shift =
+        static_cast<TShiftState>((stroke->Holds(expectations::kShiftKey) ? ssShift : 0) |
+                                 (stroke->Holds(expectations::kControlKey) ? ssCtrl : 0) |
+                                 (stroke->Holds(expectations::kAltKey) ? ssAlt : 0));
+    null::Key(Front()->Handle(), stroke->key.code, shift);
 }
 
 const std::map<std::string, access::Event> kEvents{{"focus", access::Event::Focus},

@@ -3,6 +3,7 @@
 // own texts in French.
 #include "../WindowTest.h"
 #include "Expectations.h"
+#include "Keys.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 using namespace seam;
 using namespace vcl;
@@ -389,6 +391,16 @@ TEST_F(ScreenReader, TheWindowsAreAsTheirOutlinesSay) {
     EXPECT_EQ(compared, "");
 }
 
+// A key as the table names it (Keys.h), pressed in the window.
+void Press(TForm* form, const std::string& name) {
+    const std::optional<expectations::Keystroke> stroke = expectations::KeyNamed(name);
+    ASSERT_TRUE(stroke) << "no such key: " << name;
+    PressKey(form, stroke->key.code,
+             static_cast<TShiftState>((stroke->Holds(expectations::kShiftKey) ? ssShift : 0) |
+                                      (stroke->Holds(expectations::kControlKey) ? ssCtrl : 0) |
+                                      (stroke->Holds(expectations::kAltKey) ? ssAlt : 0)));
+}
+
 // The table's rows played with the keys, each object found as it says (what is heard is the
 // accessibility bus's: e2e_blind and e2e_orca listen to it).
 TEST_F(ScreenReader, AGamePlayedWithTheKeysShowsWhatTheTableSays) {
@@ -415,14 +427,11 @@ TEST_F(ScreenReader, AGamePlayedWithTheKeysShowsWhatTheTableSays) {
                 // The about window opens: the rows after it are looked at from its own loop.
                 ++row;
                 After(50, next);
-                PressKey(Form1, 'P');
+                Press(Form1, "p");
                 return;
             }
             for (const std::string& key : r.keys) {
-                PressKey(Application->ModalForm() != nullptr ? Application->ModalForm() : Form1,
-                         key == "Return"   ? VK_RETURN
-                         : key == "Escape" ? VK_ESCAPE
-                                           : static_cast<WORD>(std::toupper(key[0])));
+                Press(Application->ModalForm() != nullptr ? Application->ModalForm() : Form1, key);
             }
             ProcessEventsFor(20);
             // The screen reader's focus: a state the bus tells; the rest of the row here.
