@@ -26,6 +26,8 @@ namespace vcl::qt {
 QColor ToQColor(Rgb color);
 QFont ToQFont(const FontFace& font);
 QString ToQString(const String& text);
+// A Qt rectangle (its right and bottom inside) as the layer's, whose right and bottom lie outside.
+TRect ToTRect(const QRect& r);
 TShiftState ToShiftState(Qt::KeyboardModifiers m, Qt::MouseButtons b);
 // What a mouse event reports: its button, the keys and buttons held, where it is in its widget.
 struct MouseReport {

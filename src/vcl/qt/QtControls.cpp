@@ -36,8 +36,7 @@ ListBoxWidget::ListBoxWidget(backend::ListHost& host, QWidget* parent)
 void ListBoxWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     PainterDevice device(painter);
-    const QRect r = event->rect();
-    host_.PaintRows(device, TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    host_.PaintRows(device, ToTRect(event->rect()));
 }
 
 namespace {
@@ -100,8 +99,7 @@ void ListBoxPeer::InvalidateRows(const TRect& r) {
 }
 
 TRect ListBoxPeer::RowArea() const {
-    const QRect r = widget_->viewport()->geometry();
-    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    return ToTRect(widget_->viewport()->geometry());
 }
 
 // ---- the push button ----

@@ -17,6 +17,10 @@ QString ToQString(const String& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+TRect ToTRect(const QRect& r) {
+    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
 QFont ToQFont(const FontFace& font) {
     QFont f(ToQString(font.name));
     const int h = font.height;

@@ -75,8 +75,7 @@ void Surface::paintEvent(QPaintEvent* event) {
     pending_ -= event->region();
     QPainter painter(this);
     PainterDevice device(painter);
-    const QRect r = event->rect();
-    host_.Paint(device, TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    host_.Paint(device, ToTRect(event->rect()));
 }
 
 namespace {
