@@ -240,10 +240,15 @@ public:
         if (!Alive()) {
             return CO_E_OBJNOTCONNECTED;
         }
-        // A client area lies in the system's object of its own window (a windowed control's too,
-        // whose window object lies in its form's client area).
-        return Loaded().createStdAccessibleObject(window_, OBJID_WINDOW, __uuidof(IDispatch),
-                                                  reinterpret_cast<void**>(parent));
+        if (window_ == form_) {
+            // A window's client area lies in the system's object of the window itself.
+            return Loaded().createStdAccessibleObject(window_, OBJID_WINDOW, __uuidof(IDispatch),
+                                                      reinterpret_cast<void**>(parent));
+        }
+        // A windowed control lies in its form's client area, straight: the system's object of
+        // a child window between them answers nothing under Wine, where a screen reader going
+        // up would be lost. Its own window it names itself (IOleWindow).
+        return Dispatch(ObjectFor(form_), parent);
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
         if (count == nullptr) {
@@ -638,12 +643,23 @@ void Raise(DWORD event, const Address& at, LONG object = OBJID_CLIENT) {
 
 LRESULT ServeAccessibleObject(HWND hwnd, WPARAM wparam, LPARAM lparam) {
     // The object id travels in the low 32 bits.
-    if (static_cast<LONG>(static_cast<DWORD>(lparam)) != OBJID_CLIENT) {
+    const auto id = static_cast<LONG>(static_cast<DWORD>(lparam));
+    if (id != OBJID_CLIENT && !(id == OBJID_MENU && Window::Of(hwnd) != nullptr)) {
         return 0;
     }
     const Libraries& libraries = Loaded();
     if (!libraries.ready) {
         return 0; // the system's own object, then
+    }
+    if (id == OBJID_MENU) {
+        // A form's menu bar: made for the question, and the system's to hold from there on.
+        IAccessible* menu = MakeMenuAccessible(hwnd);
+        if (menu == nullptr) {
+            return 0;
+        }
+        const LRESULT served = libraries.lresultFromObject(__uuidof(IAccessible), wparam, menu);
+        menu->Release();
+        return served;
     }
     // The interface named by __uuidof, its value itself: the symbol IID_IAccessible can bind to a
     // thunk of oleacc's import library, and the system would then refuse the object.
