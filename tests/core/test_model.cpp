@@ -185,4 +185,38 @@ TEST_F(Model, TheAboutWindowIsAModalDialogWhileShown) {
     EXPECT_FALSE(access::StatesOf({Form1->Image3}).unavailable);
 }
 
+// A screen reader acting where no player could: under the refusal box, and on the about window
+// once it has closed. Each action is refused and none runs later.
+TEST_F(Model, NothingRunsForAScreenReaderUnderAMessageBoxOrInAClosedWindow) {
+    seam::SetSelectors({2, 2, 2, 2}); // four of one colour: refused with a box
+    bool blocked = false;
+    std::vector<bool> answers;
+    null::WhileMessageShown([&](const null::ShownMessage&) {
+        blocked = access::StatesOf({Form1}).unavailable &&
+                  access::StatesOf({Form1->Image1}).unavailable;
+        answers.push_back(access::DoDefaultAction({Form1->Image1})); // the solution
+        answers.push_back(access::DoDefaultAction({Form1->Image3})); // VALIDER again
+        answers.push_back(null::ReaderChoosesMenu(Form1->Handle(), 1));
+        EXPECT_EQ(access::DefaultActionOf({Form1->Image1}), access::Action::None);
+    });
+    seam::PressKey(Form1, VK_RETURN);
+    null::WhileMessageShown(nullptr);
+    seam::ProcessEvents();
+    EXPECT_TRUE(blocked);
+    EXPECT_EQ(answers, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(null::Messages().size(), 1U); // the box came once
+    EXPECT_TRUE(seam::Rows().empty());      // nor the solution, nor a new game, afterwards
+    EXPECT_FALSE(access::StatesOf({Form1}).unavailable);
+    EXPECT_TRUE(Form1->WindowPeer().Active());
+
+    // The about window's button and link, held while it was open, do nothing once it is closed.
+    backend::Current().Post([] { Form_a_propos->ModalResult = mrCancel; });
+    Form_a_propos->ShowModal();
+    EXPECT_FALSE(access::DoDefaultAction({Form_a_propos->BtFermer}));
+    EXPECT_FALSE(access::DoDefaultAction({Form_a_propos->Label5}));
+    seam::ProcessEvents();
+    EXPECT_TRUE(null::Opened().empty());
+    EXPECT_TRUE(Form1->WindowPeer().Active());
+}
+
 } // namespace
