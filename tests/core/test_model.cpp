@@ -96,19 +96,31 @@ TEST_F(Model, EachCommandSendsTheScreenReadersFocusToWhatItChanged) {
     seam::PressKey(Form1, 'S');
     EXPECT_EQ(access::NameOf(LastFocus()), "002 : bleu, rouge, rouge, jaune, solution");
     EXPECT_EQ(access::RoleOf(LastFocus()), R::ListItem);
-    // A new game renames every selector and empties the list: the emptied list is what is heard.
+    // A new game renames every selector and empties the list: what is heard is that a new game
+    // began, the history empty and the selectors as they are, once the rows were told going
+    // while they were still there.
     null::Forget();
     seam::PressKey(Form1, 'N');
-    EXPECT_EQ(LastFocus(), list);
+    const access::Element newGame{Form1->Image4};
+    EXPECT_EQ(LastFocus(), newGame);
+    EXPECT_EQ(access::NameOf(newGame), "Nouvelle partie");
+    EXPECT_EQ(access::DescriptionOf(newGame),
+              "Historique vide. Pion A : jaune, Pion B : rouge, Pion C : bleu, Pion D : jaune.");
     int renamed = 0;
+    bool removing = false;
     bool cleared = false;
     for (const null::ReaderEvent& t : null::ReaderEvents()) {
         renamed += t.event == access::Event::NameChanged ? 1 : 0;
-        cleared = cleared || (t.event == access::Event::ChildrenCleared && t.element == list);
+        removing = removing || (t.event == access::Event::ChildrenRemoving && t.element == list);
+        // (cleared after the removal was told, not before)
+        cleared = cleared || (removing && t.event == access::Event::ChildrenCleared);
     }
     EXPECT_EQ(renamed, 4);
     EXPECT_TRUE(cleared);
     EXPECT_TRUE(access::ChildrenOf(list).empty());
+    // The description goes with the focus.
+    seam::PressKey(Form1, '1');
+    EXPECT_EQ(access::DescriptionOf(newGame), "");
 }
 
 TEST_F(Model, TheRowsAreTheListsChildrenAsSpokenWithTheirStates) {
@@ -129,7 +141,8 @@ TEST_F(Model, TheRowsAreTheListsChildrenAsSpokenWithTheirStates) {
         EXPECT_EQ(access::NameOf(rows[i]), spoken[i]);
         EXPECT_EQ(access::IndexOf(rows[i]), static_cast<int>(i));
         EXPECT_EQ(access::ParentOf(rows[i]), list);
-        EXPECT_FALSE(access::StatesOf(rows[i]).selected);
+        // The newest row is the current one, the one the screen reader was sent to.
+        EXPECT_EQ(access::StatesOf(rows[i]).selected, i == 2);
         EXPECT_FALSE(access::StatesOf(rows[i]).offscreen);
     }
     // The row under a point of the screen is the one shown there.

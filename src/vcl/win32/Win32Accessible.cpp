@@ -153,8 +153,9 @@ Accessible* ObjectFor(HWND hwnd);
 
 // ---- one window's object ----
 
-// The object of a form's window (`control` null) or of one of its windowed controls.
-class Accessible final : public IAccessible {
+// The object of a form's window (`control` null) or of one of its windowed controls. It names
+// its own window (IOleWindow), as WindowFromAccessibleObject asks.
+class Accessible final : public IAccessible, public IOleWindow {
 public:
     Accessible(HWND window, HWND form) : window_(window), form_(form) {}
     ~Accessible() = default;
@@ -181,6 +182,11 @@ public:
             AddRef();
             return S_OK;
         }
+        if (riid == __uuidof(IOleWindow)) {
+            *out = static_cast<IOleWindow*>(this);
+            AddRef();
+            return S_OK;
+        }
         *out = nullptr;
         return E_NOINTERFACE;
     }
@@ -192,6 +198,16 @@ public:
         }
         return left;
     }
+
+    // ---- IOleWindow: the window the object stands for ----
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
+        if (window == nullptr) {
+            return E_POINTER;
+        }
+        *window = gone_ ? nullptr : window_;
+        return gone_ ? CO_E_OBJNOTCONNECTED : S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL /*enter*/) override { return E_NOTIMPL; }
 
     // ---- IDispatch: screen readers call IAccessible itself ----
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
@@ -224,13 +240,10 @@ public:
         if (!Alive()) {
             return CO_E_OBJNOTCONNECTED;
         }
-        if (window_ == form_) {
-            // A window's client area lies in the system's object of the window itself.
-            return Loaded().createStdAccessibleObject(window_, OBJID_WINDOW, __uuidof(IDispatch),
-                                                      reinterpret_cast<void**>(parent));
-        }
-        // A windowed control lies in its form's client area.
-        return Dispatch(ObjectFor(form_), parent);
+        // A client area lies in the system's object of its own window (a windowed control's too,
+        // whose window object lies in its form's client area).
+        return Loaded().createStdAccessibleObject(window_, OBJID_WINDOW, __uuidof(IDispatch),
+                                                  reinterpret_cast<void**>(parent));
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
         if (count == nullptr) {
@@ -677,6 +690,15 @@ void TellScreenReaders(Window& window, access::Event event, const access::Elemen
         const Address row = AddressOf(form, reader, e);
         Raise(EVENT_OBJECT_CREATE, row);
         Raise(EVENT_OBJECT_REORDER, Address{row.hwnd, CHILDID_SELF});
+        return;
+    }
+    case access::Event::ChildrenRemoving: {
+        // Each row told gone while a screen reader can still ask which it was.
+        const Address list = AddressOf(form, reader, e);
+        const auto rows = static_cast<LONG>(reader.ChildrenOf(e).size());
+        for (LONG row = 0; row < rows; ++row) {
+            Raise(EVENT_OBJECT_DESTROY, Address{list.hwnd, row + 1});
+        }
         return;
     }
     case access::Event::ChildrenCleared:

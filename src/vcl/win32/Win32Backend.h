@@ -160,6 +160,8 @@ public:
     void Invalidate(const TRect& r) override;
     void Update() override;
     [[nodiscard]] bool Active() const override;
+    void Activate() override;
+    void FocusClient() override;
     void AccessibleEvent(access::Event event, const access::Element& element) override;
     [[nodiscard]] void* Handle() override {
         Realise();
@@ -242,7 +244,6 @@ private:
     int nextChild_ = 100;
     HWND focus_ = nullptr;       // the child that had the focus when the window left
     std::vector<HWND> disabled_; // the windows a modal showing took input from
-    HWND opener_ = nullptr;      // the window active before a modal showing
 };
 
 std::unique_ptr<backend::ListBoxPeer> MakeListBox(backend::ListHost& host,
