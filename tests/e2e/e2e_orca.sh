@@ -6,50 +6,19 @@
 # in orca-speech.txt beside the logs (and printed) for whoever checks what a player hears.
 # Usage: e2e_orca.sh GAME_EXECUTABLE   (run in the folder the game is played from)
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/orca.sh"
 
 [ $# -eq 1 ] || die "usage: $0 GAME_EXECUTABLE"
-command -v orca >/dev/null || die "orca is missing (Debian packages: tools/packages.txt)"
 
 # No auto-repeat: with Orca's keyboard grab, a key whose release comes late would repeat.
 E2E_XVFB_ARGS="-ardelay 60000"
 start_xvfb
 install_recording_xdg_open
-# Orca's settings and the toolkit's files in a home of the test's own.
-export HOME=$E2E_DIR/home
-mkdir -p "$HOME"
+# Orca first, on a desktop whose accessibility bus is up: it turns the desktop's accessibility
+# on, which the game reads as it starts.
 start_accessibility
-ORCA_LOG=$E2E_DIR/orca.log
-: >"$ORCA_LOG"
-"$A11Y_PYTHON" "$(dirname "$0")/orca_silent.py" "$ORCA_LOG" -u "$HOME/orca" \
-  >"$E2E_DIR/orca.out" 2>&1 &
-ORCA_PID=$!
-echo "$ORCA_PID" >"$E2E_DIR/orca.pid"
-
-# What Orca has said since MARK (a line count of its log).
-speech_since() {
-  tail -n +"$(($1 + 1))" "$ORCA_LOG" | sed -n "s/.*SPEECH OUTPUT: '\(.*\)'\( *{.*}\)\{0,1\}\$/\1/p"
-}
-mark() { wc -l <"$ORCA_LOG"; }
-said() { speech_since "$1" | grep -qE -- "$2"; }
-
-# says MARK REGEX WHAT: Orca says a phrase matching REGEX after MARK.
-says() {
-  if ! wait_for "$E2E_TIMEOUT" said "$1" "$2"; then
-    fail "Orca did not say $3; it said: $(speech_since "$1" | tr '\n' '|')"
-    return 1
-  fi
-}
-
-# press KEY REGEX WHAT: the key goes to the game, and Orca says what REGEX matches.
-press() {
-  local m
-  m=$(mark)
-  xdotool key --clearmodifiers "$1"
-  says "$m" "$2" "$3"
-}
-
-# Orca takes a few seconds to start, more on a busy machine.
-E2E_TIMEOUT=60 says 0 '^Screen reader on\.$' "that it started" || die "Orca did not start"
+start_orca
+orca_started
 m=$(mark)
 start_game "$1"
 xdotool windowfocus --sync "$WIN"
@@ -76,6 +45,4 @@ m=$(mark)
 a11y press "menu item" Quitter || fail "no \"Quitter\" to press through the accessibility bus"
 expect_exit_code 0
 
-speech_since 0 >"$E2E_DIR/orca-speech.txt"
-log "what Orca said:"
-sed 's/^/    /' "$E2E_DIR/orca-speech.txt"
+print_speech

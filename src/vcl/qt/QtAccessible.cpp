@@ -6,7 +6,7 @@
 // Windowless controls have no widget: the surface they are painted on stands for them with
 // children of its own, one interface for each control the model exposes, made when first asked
 // for and deleted when the control goes or the surface does. Nothing is made while no screen
-// reader listens (QAccessible::isActive).
+// reader listens (ScreenReaderListens: the desktop's status, QtReaderStatus.cpp).
 //
 // What Orca 43 does with what Qt 6.4 sends (found by running Orca on the game under Xvfb and
 // reading its debug log), and how it is met here:
@@ -17,6 +17,7 @@
 //   in a row would be heard once. A windowless control that takes the focus is given a new
 //   interface (a new object for the screen reader) before its focus event.
 #include "QtBackend.h"
+#include "QtReaderStatus.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -528,7 +529,7 @@ void TellScreenReader(Surface* surface, access::Event event, const access::Eleme
     }
     // An object is made only for a screen reader that listens: a long game without one keeps
     // none.
-    if (!QAccessible::isActive()) {
+    if (!QAccessible::isActive() || !ScreenReaderListens()) {
         return;
     }
     const backend::ReaderHost& reader = surface->Host().Reader();
