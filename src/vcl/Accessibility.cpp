@@ -142,8 +142,10 @@ Role RoleOf(const Element& e) {
     }
     const TControl& c = *e.control;
     if (const auto* form = dynamic_cast<const TForm*>(&c); form != nullptr) {
-        // A window shown modally is a dialog, as the about window is.
-        return form->Modal() ? Role::Dialog : Role::Window;
+        // A window shown modally is a dialog, as the about window is; so is every window but the
+        // main one, which stands beside it without a task bar button of its own: a screen reader
+        // keeps the role it first read, which may be before the window showed.
+        return form->Modal() || !form->IsMainForm() ? Role::Dialog : Role::Window;
     }
     if (dynamic_cast<const TListBox*>(&c) != nullptr) {
         return Role::List;
@@ -405,6 +407,7 @@ void Decide(TForm& form) {
     TControl* announce = std::exchange(reader.announce, nullptr);
     String announcement = std::move(reader.announceText);
     reader.announceText.clear();
+    const bool returned = std::exchange(reader.returned, false);
     std::sort(renamed.begin(), renamed.end());
     renamed.erase(std::unique(renamed.begin(), renamed.end()), renamed.end());
     const Element was = FocusOf(form);
@@ -420,8 +423,15 @@ void Decide(TForm& form) {
                Acts(*renamed.front()) && was != Element{renamed.front()}) {
         focus = Element{renamed.front()};
     }
+    const bool moved = !focus.Empty();
+    if (!moved && returned) {
+        // Where it stays; what was said of it there was said once.
+        focus = was;
+        reader.announced = nullptr;
+        reader.announcement.clear();
+    }
     // The focus moves first, so that what is renamed beside it is no longer the focus.
-    if (!focus.Empty()) {
+    if (moved) {
         reader.focus = focus.control;
         reader.focusRow = focus.row;
         reader.keys = KeysOf(form);
@@ -525,6 +535,12 @@ void FocusReceived(TControl& control) {
     // it (the window active again): the focus stays where the player left it.
     if (&control == reader.keys && reader.focus != nullptr &&
         Valid(*form, Element{reader.focus, reader.focusRow})) {
+        // The platform may have told of the control itself as it took the keys: the screen
+        // reader hears again where its focus is, unless that is the control.
+        if (Element{reader.focus, reader.focusRow} != Element{&control}) {
+            reader.returned = true;
+            TellLater(*form);
+        }
         return;
     }
     reader.focus = &control;
@@ -539,9 +555,9 @@ void FocusReceived(TControl& control) {
 }
 
 void FocusReturned(TForm& form) {
-    if (const Element focus = FocusOf(form); !focus.Empty()) {
-        Tell(form, Event::Focus, focus);
-    }
+    // Once the command under way is over, and again whenever the keys come back later.
+    form.ScreenReader().returned = true;
+    TellLater(form);
 }
 
 void WindowOpened(TForm& form) {

@@ -105,6 +105,8 @@ public:
     // Shows the window modally and returns its modal result once a button or Close set one.
     TModalResult ShowModal();
     [[nodiscard]] bool Modal() const { return modal_; }
+    // The application's main window: the one whose closing ends the game.
+    [[nodiscard]] bool IsMainForm() const;
     bool AdoptChild(TComponent* child) override;
     void SetParent(TWinControl* parent) override;
     void Invalidate() override;
@@ -195,6 +197,9 @@ public:
         TListBox* cleared = nullptr;
         TControl* announce = nullptr;
         String announceText;
+        // The keys came back to the window: the screen reader is told again where its focus is,
+        // after the platform has told of the control that took the keys.
+        bool returned = false;
         bool posted = false;
         // A control leaves the window: nothing is to be told of it any more.
         void Forget(const TControl* control);
@@ -217,7 +222,6 @@ private:
     void SetMenu(TMainMenu* m);
     void SetModalResult(TModalResult v);
     [[nodiscard]] bool Centred() const;
-    [[nodiscard]] bool IsMainForm() const;
     void FocusNext();
     [[nodiscard]] std::vector<TWinControl*> TabOrderControls() const;
     // Every control Tab goes through, in its turn: the windowed ones by their tab order, then

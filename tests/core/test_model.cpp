@@ -174,15 +174,41 @@ TEST_F(Model, TheAboutWindowIsAModalDialogWhileShown) {
     EXPECT_EQ(role, R::Dialog);
     EXPECT_TRUE(states.modal);
     EXPECT_FALSE(shown.empty());
-    // Heard as a dialog when it opened; a window again once closed.
+    // Heard as a dialog when it opened; still one once closed (a screen reader keeps the role
+    // it first read), no longer modal.
     bool opened = false;
     for (const null::ReaderEvent& t : null::ReaderEvents()) {
         opened = opened || (t.event == access::Event::WindowOpened &&
                             t.element == access::Element{Form_a_propos});
     }
     EXPECT_TRUE(opened);
-    EXPECT_EQ(access::RoleOf({Form_a_propos}), R::Window);
+    EXPECT_EQ(access::RoleOf({Form_a_propos}), R::Dialog);
+    EXPECT_EQ(access::RoleOf({Form1}), R::Window);
+    EXPECT_FALSE(access::StatesOf({Form_a_propos}).modal);
     EXPECT_FALSE(access::StatesOf({Form1->Image3}).unavailable);
+}
+
+// The about window closed, the screen reader's focus goes back to the selector the player had
+// moved, and stays there when the window system gives the keys back to the list only later (as
+// a window manager activates the window again after the loop has turned).
+TEST_F(Model, TheFocusReturnsWhereThePlayerWasWhenTheKeysComeBackLate) {
+    seam::PressKey(Form1, '2');
+    seam::ProcessEvents();
+    const access::Element selector{seam::Selectors().at(1)};
+    ASSERT_EQ(LastFocus(), selector);
+    backend::Current().Post([] { Form_a_propos->ModalResult = mrOk; });
+    Form_a_propos->ShowModal();
+    seam::ProcessEvents();
+    EXPECT_EQ(LastFocus(), selector);
+    // The keys leave the window and come back to the list, whose platform tells of it first.
+    null::Forget();
+    Form1->WindowPeer().FocusClient();
+    Form1->WindowPeer().Activate();
+    Form1->ListBox1->SetFocus();
+    seam::ProcessEvents();
+    ASSERT_FALSE(null::ReaderEvents().empty());
+    EXPECT_EQ(LastFocus(), selector);
+    EXPECT_TRUE(access::DescriptionOf(selector).empty());
 }
 
 // A screen reader acting where no player could: under the refusal box, and on the about window
@@ -192,8 +218,8 @@ TEST_F(Model, NothingRunsForAScreenReaderUnderAMessageBoxOrInAClosedWindow) {
     bool blocked = false;
     std::vector<bool> answers;
     null::WhileMessageShown([&](const null::ShownMessage&) {
-        blocked = access::StatesOf({Form1}).unavailable &&
-                  access::StatesOf({Form1->Image1}).unavailable;
+        blocked =
+            access::StatesOf({Form1}).unavailable && access::StatesOf({Form1->Image1}).unavailable;
         answers.push_back(access::DoDefaultAction({Form1->Image1})); // the solution
         answers.push_back(access::DoDefaultAction({Form1->Image3})); // VALIDER again
         answers.push_back(null::ReaderChoosesMenu(Form1->Handle(), 1));

@@ -1,7 +1,8 @@
 #!/bin/bash
 # What Orca, the screen reader, says of a blind player's whole game: the main window, each
 # selector moved with the keys and its new colour, the new row with its value, the revealed
-# code, a new game, the about window as a dialog with its "Fermer", back to the game, and quit.
+# code, a new game with its emptied history and reset selectors, the about window as a dialog with
+# its texts and its "Fermer", back to where the player was, and quit.
 # Orca runs without a voice (orca_silent.py); what it says is read from its debug log, and kept
 # in orca-speech.txt beside the logs (and printed) for whoever checks what a player hears.
 # Usage: e2e_orca.sh GAME_EXECUTABLE   (run in the folder the game is played from)
@@ -32,11 +33,14 @@ press 4 '^Pion D : rouge push button\.$' "selector D's new colour"
 press Return '^001 : bleu, bleu, bleu, rouge, (valeur [0-9]|gagné)\.$' "the new row and its value"
 press s '^002 : (jaune|rouge|bleu), (jaune|rouge|bleu), (jaune|rouge|bleu), (jaune|rouge|bleu), solution\.$' \
   "the revealed code"
-press n '^list\.$' "the emptied list of the new game"
+press n '^Historique vide\. Pion A : jaune, Pion B : rouge, Pion C : bleu, Pion D : jaune\.$' \
+  "the new game: the emptied history and the selectors' colours"
 m=$(mark)
 press p '^à propos de dialog' "the about window as a dialog"
+says "$m" 'Version 1\.3' "the about window's version"
+says "$m" "Idée originale de Vorn Games pour l'association REPA" "the about window's link"
 says "$m" '^Fermer push button\.$' "the about window's button, which has the focus"
-press Escape '^FOLVANE 1\.3 frame\.$' "the main window again"
+press Escape '^Nouvelle partie push button\.$' "back where the player was, the new game's picture"
 press 3 '^Pion C : jaune push button\.$' "selector C's new colour, back in the game"
 
 # Alt+F sent while Orca runs opens and closes the menu at once: the screen reader's own way to

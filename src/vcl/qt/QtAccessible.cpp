@@ -478,6 +478,9 @@ public:
         if (t == QAccessible::Name) {
             return ToQString(Reader().NameOf(Reader().Root()));
         }
+        if (t == QAccessible::Description) {
+            return ToQString(Reader().DescriptionOf(Reader().Root()));
+        }
         return QAccessibleWidget::text(t);
     }
     [[nodiscard]] QAccessible::Role role() const override {

@@ -260,8 +260,9 @@ TEST_F(ScreenReader, TheAboutWindowIsAModalDialogOfItsTextsLinkAndButton) {
             {QAccessible::StaticText, "Programme & graphismes de Théo Marchal (www.example.net)"},
             {QAccessible::Button, "Fermer"},
         }));
-    // Shown no longer, it is a window again.
-    EXPECT_EQ(Root(Form_a_propos)->role(), QAccessible::Window);
+    // Shown no longer, it is still a dialog (a screen reader keeps the role it first read), no
+    // longer modal.
+    EXPECT_EQ(Root(Form_a_propos)->role(), QAccessible::Dialog);
     EXPECT_FALSE(Root(Form_a_propos)->state().modal);
 }
 
