@@ -1,8 +1,8 @@
 #!/bin/bash
 # What Orca, the screen reader, says of a blind player's whole game: the main window, each
 # selector moved with the keys and its new colour, the new row with its value, the revealed
-# code, a new game with its emptied history and reset selectors, the about window as a dialog with
-# its texts and its "Fermer", back to where the player was, and quit.
+# code and the row before it, a new game with its emptied history and reset selectors, the about
+# window as a dialog with its texts and its "Fermer", back to where the player was, and quit.
 # Orca runs without a voice (orca_silent.py); what it says is read from its debug log, and kept
 # in orca-speech.txt beside the logs (and printed) for whoever checks what a player hears.
 # Usage: e2e_orca.sh GAME_EXECUTABLE   (run in the folder the game is played from)
@@ -33,6 +33,7 @@ press 4 '^Pion D : rouge push button\.$' "selector D's new colour"
 press Return '^001 : bleu, bleu, bleu, rouge, (valeur [0-9]|gagné)\.$' "the new row and its value"
 press s '^002 : (jaune|rouge|bleu), (jaune|rouge|bleu), (jaune|rouge|bleu), (jaune|rouge|bleu), solution\.$' \
   "the revealed code"
+press Up '^001 : bleu, bleu, bleu, rouge, (valeur [0-9]|gagné)\.$' "the row before the solution"
 press n '^Historique vide\. Pion A : jaune, Pion B : rouge, Pion C : bleu, Pion D : jaune\.$' \
   "the new game: the emptied history and the selectors' colours"
 m=$(mark)
