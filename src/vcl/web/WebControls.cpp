@@ -9,7 +9,7 @@ namespace vcl::web {
 
 namespace {
 MouseAction ActionOf(int action) {
-    return action == 0 ? MouseAction::Down
+    return action == 0   ? MouseAction::Down
            : action == 1 ? MouseAction::DoubleClick
                          : MouseAction::Up;
 }
@@ -56,7 +56,8 @@ void WebControl::Place() const {
 
 // ---- the list box ----
 
-WebList::WebList(WebWindow& window, backend::ListHost& host) : WebControl(window, host), list_(host) {
+WebList::WebList(WebWindow& window, backend::ListHost& host)
+    : WebControl(window, host), list_(host) {
     web_list_new(Id(), window.Id());
 }
 

@@ -73,8 +73,7 @@ void web_open(const char* target, int tab);
 
 void web_reader_window(int id, int role, const char* name, const char* description, int flags);
 void web_reader_node(int id, int key, int peer, int order, int role, const char* name,
-                     const char* description, int flags, int left, int top, int right,
-                     int bottom);
+                     const char* description, int flags, int left, int top, int right, int bottom);
 void web_reader_remove(int id, int key);
 void web_reader_arrange(int id);
 void web_reader_rows(int id, int from, int count, const char* names, int current, int pitch);

@@ -47,8 +47,13 @@ void WebReader::Sync() {
     backend::ReaderHost& reader = window_.Host().Reader();
     const int id = window_.Id();
     const access::Element root = reader.Root();
-    const Node self{0, static_cast<int>(reader.RoleOf(root)), reader.NameOf(root),
-                    reader.DescriptionOf(root), FlagsOf(reader.StatesOf(root)), {}, 0};
+    const Node self{0,
+                    static_cast<int>(reader.RoleOf(root)),
+                    reader.NameOf(root),
+                    reader.DescriptionOf(root),
+                    FlagsOf(reader.StatesOf(root)),
+                    {},
+                    0};
     if (!(self == root_)) {
         root_ = self;
         web_reader_window(id, self.role, self.name.c_str(), self.description.c_str(), self.flags);
@@ -72,8 +77,7 @@ void WebReader::Sync() {
             moved = moved || was == nodes_.end() || was->second.order != node.order;
             const TRect& b = node.bounds;
             web_reader_node(id, key, node.peer, node.order, node.role, node.name.c_str(),
-                            node.description.c_str(), node.flags, b.Left, b.Top, b.Right,
-                            b.Bottom);
+                            node.description.c_str(), node.flags, b.Left, b.Top, b.Right, b.Bottom);
         }
         if (node.role == static_cast<int>(access::Role::List) && node.peer != 0) {
             SyncRows(key, child);

@@ -332,8 +332,7 @@ TSize WebWidgetSet::TextExtent(const FontFace& font, const String& text) {
     return {TextWidth(font, text), MetricsOf(font).height};
 }
 
-TSize WebWidgetSet::TextBlock(const FontFace& font, const String& text, int width,
-                              unsigned flags) {
+TSize WebWidgetSet::TextBlock(const FontFace& font, const String& text, int width, unsigned flags) {
     const std::vector<backend::CaptionLine> lines = backend::CaptionLines(font, text, width, flags);
     int widest = 0;
     for (const backend::CaptionLine& line : lines) {
@@ -397,10 +396,9 @@ bool WebWidgetSet::OpenDocument(const String& path, bool /*maximised*/) {
 bool WebWidgetSet::OpenLink(const String& link) {
     // Only the links a desktop would hand to another program: a page's own script never.
     const auto scheme = [&link](std::string_view s) {
-        return link.size() > s.size() && std::equal(s.begin(), s.end(), link.begin(),
-                                                    [](char a, char b) {
-                                                        return a == std::tolower(b);
-                                                    });
+        return link.size() > s.size() &&
+               std::equal(s.begin(), s.end(), link.begin(),
+                          [](char a, char b) { return a == std::tolower(b); });
     };
     if (!scheme("mailto:") && !scheme("http:") && !scheme("https:")) {
         return false;

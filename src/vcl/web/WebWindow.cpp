@@ -11,7 +11,7 @@ namespace vcl::web {
 namespace {
 
 MouseAction ActionOf(int action) {
-    return action == 0 ? MouseAction::Down
+    return action == 0   ? MouseAction::Down
            : action == 1 ? MouseAction::DoubleClick
                          : MouseAction::Up;
 }
@@ -234,8 +234,7 @@ void WebWindow::OnEvent(const Event& e) {
         Hover(e.v[0], e.v[1]);
         return;
     case Kind::Action:
-        if (const access::Element element = reader_.ElementOf(e.v[0], e.v[1]);
-            !element.Empty()) {
+        if (const access::Element element = reader_.ElementOf(e.v[0], e.v[1]); !element.Empty()) {
             host_.Reader().DoDefaultAction(element);
         }
         return;

@@ -586,6 +586,8 @@ mergeInto(LibraryManager.library, {
       el.fvCommand = entry.command;
       el.fvWin = win.id;
       Web.caption(el, entry.caption);
+      // Named as shown, the access key's mark left out (an underlined letter would split it).
+      el.setAttribute('aria-label', el.textContent);
       el.addEventListener('click', function (e) {
         e.stopPropagation();
         if (el.fvDrop) {
@@ -692,7 +694,7 @@ mergeInto(LibraryManager.library, {
       '.fv-entry:focus,.fv-node:focus{outline:none}',
       '.fv-client{position:absolute;left:0;overflow:hidden}',
       '.fv-surface{position:absolute;left:0;top:0;touch-action:none;-webkit-tap-highlight-color:transparent}',
-      '.fv-node{position:absolute;opacity:0;pointer-events:none;margin:0;overflow:hidden;white-space:nowrap;',
+      '.fv-node{position:absolute;opacity:0;pointer-events:none;margin:0;overflow:hidden;white-space:pre;',
       'font-size:1px;color:#000}',
       '.fv-list{position:absolute;box-sizing:border-box;border-style:solid;',
       'border-color:#767676 #cacaca #cacaca #767676;overflow:hidden;background:#fff}',
