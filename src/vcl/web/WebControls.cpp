@@ -4,6 +4,7 @@
 #include "WebInternal.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vcl::web {
 
@@ -56,21 +57,26 @@ void WebControl::Place() const {
 
 // ---- the list box ----
 
-WebList::WebList(WebWindow& window, backend::ListHost& host)
-    : WebControl(window, host), list_(host) {
+WebList::WebList(WebWindow& window, backend::ListHost& host) : WebControl(window, host), list_(host) {
     web_list_new(Id(), window.Id());
 }
 
+int WebList::Frame() const {
+    return std::max(1, static_cast<int>(std::lround(2 * PageRatio() / Window().Ratio())));
+}
+
 void WebList::SetBounds(const TRect& r) {
+    Window().Invalidate(bounds);
     bounds = r;
     Place();
-    ReadArea();
+    Tell();
+    Window().Invalidate(bounds);
 }
 
 void WebList::SetVisible(bool v) {
     visible = v;
     web_control_visible(Id(), v ? 1 : 0);
-    Invalidate();
+    Window().Invalidate(bounds);
 }
 
 bool WebList::Focused() const {
@@ -82,19 +88,15 @@ void WebList::Invalidate() {
 }
 
 void WebList::Update() {
-    if (Window().Visible() && PaintPending()) {
-        Set().WaitForFrame();
-    }
+    Window().Update();
 }
 
 void WebList::SetScrollBar(int rows, int visible, int first) {
     const std::array<int, 3> bar{rows, visible, first};
-    if (bar == bar_) {
-        return;
+    if (bar != bar_) {
+        bar_ = bar;
+        Tell();
     }
-    bar_ = bar;
-    web_list_bar(Id(), rows, visible, first);
-    ReadArea();
 }
 
 void WebList::InvalidateRows(const TRect& r) {
@@ -108,40 +110,58 @@ void WebList::InvalidateRows(const TRect& r) {
                          std::max(dirty_.Right, part.Right), std::max(dirty_.Bottom, part.Bottom)};
 }
 
-void WebList::ReadArea() {
+void WebList::Tell() {
+    web_list_bar(Id(), bar_[0], bar_[1], bar_[2], Frame());
     std::array<int, 4> a{};
     web_list_area(Id(), a.data());
     const TRect area{a[0], a[1], a[2], a[3]};
     if (area != area_) {
-        // The bar came or went, or the list moved: its canvas is new, and painted whole.
+        // The bar came or went, or the list moved: its frame and rows painted again, whole.
         area_ = area;
-        Invalidate();
+        Window().Invalidate(bounds);
     }
 }
 
 void WebList::Relayout() {
     Place();
-    ReadArea();
-    Invalidate();
+    Tell();
+    Window().Invalidate(bounds);
 }
 
-bool WebList::PaintPending() {
-    if (!Window().Visible() || !visible) {
-        return false;
-    }
+TRect WebList::TakeDirty() {
     const TRect part = std::exchange(dirty_, TRect{});
-    if (part.Empty()) {
-        return false;
+    if (part.Empty() || !visible) {
+        return {};
     }
-    web_paint_begin(Id(), part.Left, part.Top, part.Right, part.Bottom);
-    CanvasDevice device(Id(), Window().Ratio());
-    list_.PaintRows(device, part);
-    web_paint_end(Id());
-    const TRect inWindow = part.Offset(bounds.Left + area_.Left, bounds.Top + area_.Top);
-    for (PaintWatch* w : std::vector<PaintWatch*>(Set().watches)) {
-        w->Painted(&Window(), inWindow);
+    return part.Offset(bounds.Left + area_.Left, bounds.Top + area_.Top);
+}
+
+void WebList::PaintOn(CanvasDevice& device, const TRect& part) {
+    if (!visible || part.Intersect(bounds).Empty()) {
+        return;
     }
-    return true;
+    // The sunken frame, as the Linux game's list has it: its outer half light above and dark
+    // below, its inner half darker.
+    const int frame = Frame();
+    const int outer = frame / 2;
+    for (int i = 0; i < frame; ++i) {
+        const TRect b{bounds.Left + i, bounds.Top + i, bounds.Right - i, bounds.Bottom - i};
+        const Rgb upper = i < outer ? Rgb{159, 159, 159} : Rgb{118, 118, 118};
+        const Rgb lower = i < outer ? Rgb{255, 255, 255} : Rgb{202, 202, 202};
+        device.FillRect({b.Left, b.Top, b.Right, b.Top + 1}, upper);
+        device.FillRect({b.Left, b.Top, b.Left + 1, b.Bottom}, upper);
+        device.FillRect({b.Left, b.Bottom - 1, b.Right, b.Bottom}, lower);
+        device.FillRect({b.Right - 1, b.Top, b.Right, b.Bottom}, lower);
+    }
+    // The rows, in their area's own pixels.
+    const TRect rows = area_.Offset(bounds.Left, bounds.Top);
+    const TRect dirty = part.Intersect(rows);
+    if (dirty.Empty()) {
+        return;
+    }
+    web_part_begin(Window().Id(), rows.Left, rows.Top, rows.Right, rows.Bottom);
+    list_.PaintRows(device, dirty.Offset(-rows.Left, -rows.Top));
+    web_paint_end(Window().Id());
 }
 
 void WebList::OnEvent(const Event& e) {

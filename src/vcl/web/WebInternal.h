@@ -64,7 +64,7 @@ void web_control_visible(int id, int visible);
 void web_control_font(int id, const char* face, int px, int style);
 void web_control_focused(int id, int focused);
 void web_button_caption(int id, const char* caption);
-void web_list_bar(int id, int rows, int visible, int first);
+void web_list_bar(int id, int rows, int visible, int first, int frame);
 void web_list_area(int id, int* out);
 
 void web_box_show(int id, const char* title, const char* text, int error);
@@ -217,8 +217,10 @@ public:
     // Takes the window's keys (the window's focus moves to it).
     void Focus();
     virtual void OnEvent(const Event& e) = 0;
-    // Paints what waits to be painted; true when something was.
-    virtual bool PaintPending() { return false; }
+    // What of the window's canvas it waits to have painted, and takes, in the window's pixels.
+    virtual TRect TakeDirty() { return {}; }
+    // Paints its part of the window's canvas (a list's frame and rows) within `part`.
+    virtual void PaintOn(CanvasDevice& /*device*/, const TRect& /*part*/) {}
     // The window's scale changed: placed again.
     virtual void Relayout() { Place(); }
     void Place() const;
@@ -325,17 +327,20 @@ public:
     [[nodiscard]] TRect RowArea() const override { return area_; }
 
     void OnEvent(const Event& e) override;
-    bool PaintPending() override;
+    TRect TakeDirty() override;
+    void PaintOn(CanvasDevice& device, const TRect& part) override;
     void Relayout() override;
-    [[nodiscard]] backend::ListHost& List() const { return list_; }
 
 private:
-    // The rows' area as the page has placed it; all of it to paint again when it changed.
-    void ReadArea();
+    // The frame's width in the window's pixels: two of the page's, as the desktops draw it.
+    [[nodiscard]] int Frame() const;
+    // The page told of the rows and the frame, and the rows' area read back as it placed it; all
+    // of it to paint again when it changed.
+    void Tell();
 
     backend::ListHost& list_;
     TRect area_{};
-    TRect dirty_{};
+    TRect dirty_{}; // in the rows' area's pixels
     std::array<int, 3> bar_{};
 };
 

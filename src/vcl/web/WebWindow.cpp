@@ -176,20 +176,31 @@ void WebWindow::Update() {
 }
 
 bool WebWindow::PaintPending() {
+    // What waits of the surface, with the lists' frames and rows over it there; then what waits
+    // of the lists' rows alone. Each on the canvas, then told to whoever watches.
     bool painted = false;
-    const TRect part = std::exchange(dirty_, TRect{});
-    if (!part.Empty()) {
+    CanvasDevice device(id_, Ratio());
+    const auto paint = [&](const TRect& part, bool surface) {
         web_paint_begin(id_, part.Left, part.Top, part.Right, part.Bottom);
-        CanvasDevice device(id_, Ratio());
-        host_.Paint(device, part);
+        if (surface) {
+            host_.Paint(device, part);
+        }
+        for (WebControl* c : std::vector<WebControl*>(controls)) {
+            c->PaintOn(device, part);
+        }
         web_paint_end(id_);
         painted = true;
         for (PaintWatch* w : std::vector<PaintWatch*>(set_.watches)) {
             w->Painted(this, part);
         }
+    };
+    if (const TRect part = std::exchange(dirty_, TRect{}); !part.Empty()) {
+        paint(part, true);
     }
     for (WebControl* c : std::vector<WebControl*>(controls)) {
-        painted = c->PaintPending() || painted;
+        if (const TRect part = c->TakeDirty(); !part.Empty()) {
+            paint(part, false);
+        }
     }
     return painted;
 }

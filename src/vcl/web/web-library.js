@@ -36,6 +36,11 @@ mergeInto(LibraryManager.library, {
     ratioWatch: null,
 
     post: function (kind, target, a, b, c, d, e, f) {
+      if (kind === Web.kinds.scale && Web.queue.some(function (q) {
+        return q[0] === kind;
+      })) {
+        return; // the program looks at the scale once, whatever changed meanwhile
+      }
       Web.queue.push([kind, target | 0, a | 0, b | 0, c | 0, d | 0, e | 0, f | 0]);
       if (Web.wake && !Web.waking) {
         Web.waking = true;
@@ -78,6 +83,21 @@ mergeInto(LibraryManager.library, {
     // A length of n device pixels, in CSS pixels.
     dev: function (n) {
       return Math.round(n * Web.dpr()) / Web.dpr();
+    },
+    // The smallest whole number of CSS pixels that is a whole number of the screen's (2 at
+    // 150 %, 4 at 125 %): a canvas placed and sized on it shows its pixels as they are, where the
+    // page's layout units (1/64 of a CSS pixel) cannot hold two thirds of one.
+    grid: function () {
+      var dpr = Web.dpr();
+      for (var n = 1; n <= 16; ++n) {
+        if (Math.abs(n * dpr - Math.round(n * dpr)) < 1e-4) {
+          return n;
+        }
+      }
+      return 1;
+    },
+    onGrid: function (v, g) {
+      return Math.max(g, Math.round(v / g) * g);
     },
     colour: function (rgb) {
       return '#' + (0x1000000 | (rgb & 0xFFFFFF)).toString(16).slice(1);
@@ -156,36 +176,29 @@ mergeInto(LibraryManager.library, {
         Web.placeList(o);
       }
     },
-    // The list's frame, its rows' canvas inside it beside the scroll bar, the bar's range and
-    // the options where the rows are shown.
+    // The list's scrolling element inside its frame (the frame and the rows are painted on the
+    // window's canvas under it), the bar's range, the rows' area in the window's pixels and the
+    // options where the rows are shown.
     placeList: function (list) {
       var win = Web.objects[list.win];
       if (!list.bounds || !win) {
         return;
       }
-      var dpr = Web.dpr();
-      var frame = Math.max(1, Math.round(2 * win.k * dpr));
-      list.el.style.borderWidth = Web.css(frame / dpr);
+      var b = list.bounds;
+      var frame = list.frame;
+      var k = win.k;
+      list.rows.style.left = Web.css(frame * k);
+      list.rows.style.top = Web.css(frame * k);
+      list.rows.style.right = Web.css(frame * k);
+      list.rows.style.bottom = Web.css(frame * k);
       var bar = list.count > list.visible;
       list.rows.style.overflowY = bar ? 'scroll' : 'hidden';
-      var widthDev = Math.round(parseFloat(list.el.style.width) * dpr) - 2 * frame;
-      var heightDev = Math.round(parseFloat(list.el.style.height) * dpr) - 2 * frame;
-      var barDev = bar ? Math.round((list.rows.offsetWidth - list.rows.clientWidth) * dpr) : 0;
-      var ratio = win.ratio;
-      var w = Math.max(1, widthDev - barDev);
-      var h = Math.max(1, heightDev);
-      list.area = [Math.round(frame / ratio), Math.round(frame / ratio),
-                   Math.round((frame + w) / ratio), Math.round((frame + h) / ratio)];
-      var c = list.canvas;
-      if (c.width !== w || c.height !== h) {
-        c.width = w;
-        c.height = h;
-        list.resized = true;
-      }
-      c.style.width = Web.css(w / dpr);
-      c.style.height = Web.css(h / dpr);
-      Web.contexts[list.id].setTransform(ratio, 0, 0, ratio, 0, 0);
-      var shown = h / dpr;
+      var barWidth = bar ? (list.rows.offsetWidth - list.rows.clientWidth) / k : 0;
+      var w = b[2] - b[0];
+      var h = b[3] - b[1];
+      list.area = [frame, frame, Math.max(frame, Math.round(w - frame - barWidth)),
+                   Math.max(frame, h - frame)];
+      var shown = (h - 2 * frame) * k;
       list.step = list.visible > 0 ? shown / list.visible : shown;
       var range = Math.max(0, list.count - list.visible);
       list.spacer.style.height = Web.css(shown + range * list.step);
@@ -194,7 +207,7 @@ mergeInto(LibraryManager.library, {
         list.setting = true;
         list.rows.scrollTop = want;
       }
-      var pitch = list.pitch ? list.pitch * win.k : list.step;
+      var pitch = list.pitch ? list.pitch * k : list.step;
       for (var i = 0; i < list.options.length; ++i) {
         var o = list.options[i];
         o.style.top = Web.css((i - list.first) * pitch + list.first * list.step);
@@ -202,7 +215,6 @@ mergeInto(LibraryManager.library, {
         Web.setAttribute(o, 'aria-selected', i === list.current ? 'true' : 'false');
       }
     },
-
     // ---- keys ----
     // The key the layer numbers a keyboard event by (Types.h), or 0: letters as the layout
     // types them, the digit row and the keypad by where they are.
@@ -300,15 +312,24 @@ mergeInto(LibraryManager.library, {
     },
     layout: function (win) {
       var dpr = Web.dpr();
+      var g = Web.grid();
       var tool = win.frame === 3;
-      var border = win.frame ? Math.max(1, Math.round(dpr)) / dpr : 0;
-      var caption = win.frame ? Web.dev(tool ? 18 : 21) : 0;
-      var bar = win.bar.childElementCount ? Web.dev(20) : 0;
-      win.canvas.width = Math.max(1, Math.round(win.w * win.ratio));
-      win.canvas.height = Math.max(1, Math.round(win.h * win.ratio));
-      var cw = win.canvas.width / dpr;
-      var ch = win.canvas.height / dpr;
-      win.el.style.borderWidth = Web.css(border);
+      var caption = win.frame ? Web.onGrid(tool ? 18 : 21, g) : 0;
+      var bar = win.bar.childElementCount ? Web.onGrid(20, g) : 0;
+      // The client area at its own size; its canvas a little larger where its size is off the
+      // grid, the rest of it cut off.
+      var cw = Math.round(win.w * win.ratio) / dpr;
+      var ch = Math.round(win.h * win.ratio) / dpr;
+      var canvasW = Math.ceil(cw / g - 1e-6) * g;
+      var canvasH = Math.ceil(ch / g - 1e-6) * g;
+      win.canvas.width = Math.max(1, Math.round(canvasW * dpr));
+      win.canvas.height = Math.max(1, Math.round(canvasH * dpr));
+      win.canvas.style.width = Web.css(canvasW);
+      win.canvas.style.height = Web.css(canvasH);
+      // The frame is drawn around the window, outside its layout.
+      var line = Math.max(1, Math.round(dpr)) / dpr;
+      win.el.style.boxShadow = win.frame ? '0 0 0 ' + line + 'px #767676, 0 2px 10px rgba(0,0,0,.35)'
+                                         : 'none';
       win.captionEl.style.height = Web.css(caption);
       win.captionEl.hidden = !win.frame;
       win.bar.style.top = Web.css(caption);
@@ -317,14 +338,11 @@ mergeInto(LibraryManager.library, {
       win.client.style.top = Web.css(caption + bar);
       win.client.style.width = Web.css(cw);
       win.client.style.height = Web.css(ch);
-      win.canvas.style.width = Web.css(cw);
-      win.canvas.style.height = Web.css(ch);
       win.el.style.width = Web.css(cw);
       win.el.style.height = Web.css(caption + bar + ch);
-      win.outer = {w: cw + 2 * border, h: caption + bar + ch + 2 * border, top: caption + bar + border,
-                   left: border};
-      Web.contexts[win.id].setTransform(win.canvas.width / Math.max(1, win.w), 0, 0,
-                                        win.canvas.height / Math.max(1, win.h), 0, 0);
+      var border = win.frame ? line : 0;
+      win.outer = {w: cw + 2 * border, h: caption + bar + ch + 2 * border};
+      Web.contexts[win.id].setTransform(win.ratio, 0, 0, win.ratio, 0, 0);
       for (var id in Web.objects) {
         var o = Web.objects[id];
         if (o.win === win.id && o.bounds) {
@@ -339,7 +357,6 @@ mergeInto(LibraryManager.library, {
       if (!win.shown) {
         return;
       }
-      var dpr = Web.dpr();
       var left;
       var top;
       if (win.centred) {
@@ -349,8 +366,9 @@ mergeInto(LibraryManager.library, {
         left = win.left * win.k;
         top = win.top * win.k;
       }
-      win.el.style.left = Web.css(Math.round(left * dpr) / dpr);
-      win.el.style.top = Web.css(Math.round(top * dpr) / dpr);
+      var g = Web.grid();
+      win.el.style.left = Web.css(Math.round(left / g) * g);
+      win.el.style.top = Web.css(Math.round(top / g) * g);
       var bottom = 0;
       for (var i = 0; i < Web.order.length; ++i) {
         var w = Web.objects[Web.order[i]];
@@ -374,36 +392,73 @@ mergeInto(LibraryManager.library, {
       var held = (e.buttons & 1 ? 8 : 0) | (e.buttons & 2 ? 16 : 0) | (e.buttons & 4 ? 32 : 0);
       Web.post(Web.kinds.pointer, target, action, button, Web.shiftOf(e) | held, p[0], p[1]);
     },
-    // What the pointer does on a surface the program answers (a window's canvas, the list's
-    // rows): a press, its release wherever it ends, a second press soon after at the same place
-    // as a double click; the browser's own press (focus, selection, context menu) is kept from it.
-    listen: function (target, win, el) {
+    // A press on a surface the program answers (a window's canvas, the list's rows): the mouse's
+    // as the browser counts its clicks (a second one soon after at the same place is a double
+    // click), a finger's or a pen's by the same measure, taken here.
+    press: function (target, win, el, e) {
+      if (Web.menu) {
+        Web.menuEnd();
+      }
+      Web.activate(win);
+      try {
+        el.setPointerCapture(e.pointerId);
+      } catch (ignored) {
+        // a pointer the page no longer has
+      }
+      if (e.pointerType === 'mouse') {
+        el.fvMouse = true; // told once its mousedown says how many clicks it makes
+        return;
+      }
+      var last = Web.pressedOn;
+      var twice = last && last.el === el && last.button === e.button &&
+                  e.timeStamp - last.time < 500 && Math.abs(e.clientX - last.x) <= 8 &&
+                  Math.abs(e.clientY - last.y) <= 8;
+      Web.pressedOn = twice ? null : {el: el, button: e.button, time: e.timeStamp, x: e.clientX,
+                                      y: e.clientY};
+      Web.pointer(target, win, el, e, twice ? 1 : 0);
+    },
+    // The pointer's press, its release wherever it ends, as the program's; the browser's own
+    // press (focus, selection, the context menu) is kept from it.
+    // A finger on a list that scrolls presses nothing until it is lifted without having scrolled:
+    // a tap is a click there.
+    listen: function (target, win, el, inside, tapOnly) {
       el.addEventListener('pointerdown', function (e) {
-        if (Web.menu) {
-          Web.menuEnd();
+        if (inside && !inside(e)) {
+          return;
         }
-        Web.activate(win);
-        try {
-          el.setPointerCapture(e.pointerId);
-        } catch (ignored) {
-          // a pointer the page no longer has
+        if (tapOnly && e.pointerType === 'touch') {
+          el.fvTap = true;
+          return;
         }
-        var last = Web.pressedOn;
-        var twice = last && last.el === el && last.button === e.button &&
-                    e.timeStamp - last.time < 500 && Math.abs(e.clientX - last.x) <= 4 &&
-                    Math.abs(e.clientY - last.y) <= 4;
-        Web.pressedOn = twice ? null : {el: el, button: e.button, time: e.timeStamp, x: e.clientX,
-                                        y: e.clientY};
-        Web.pointer(target, win, el, e, twice ? 1 : 0);
-      });
-      el.addEventListener('pointerup', function (e) {
-        Web.pointer(target, win, el, e, 2);
-      });
-      el.addEventListener('pointercancel', function (e) {
-        Web.pointer(target, win, el, e, 2);
+        el.fvDown = true;
+        Web.press(target, win, el, e);
       });
       el.addEventListener('mousedown', function (e) {
-        e.preventDefault();
+        if (!inside || inside(e)) {
+          e.preventDefault();
+        }
+        if (el.fvMouse) {
+          el.fvMouse = false;
+          Web.pointer(target, win, el, e, e.detail >= 2 && e.detail % 2 === 0 ? 1 : 0);
+        }
+      });
+      el.addEventListener('pointerup', function (e) {
+        if (el.fvTap) {
+          el.fvTap = false;
+          Web.press(target, win, el, e);
+          el.fvDown = true;
+        }
+        if (el.fvDown) {
+          el.fvDown = false;
+          Web.pointer(target, win, el, e, 2);
+        }
+      });
+      el.addEventListener('pointercancel', function (e) {
+        el.fvTap = false; // the finger scrolled
+        if (el.fvDown) {
+          el.fvDown = false;
+          Web.pointer(target, win, el, e, 2);
+        }
       });
       el.addEventListener('contextmenu', function (e) {
         e.preventDefault();
@@ -670,7 +725,7 @@ mergeInto(LibraryManager.library, {
     var style = document.createElement('style');
     style.textContent = [
       '.fv-desktop{position:relative}',
-      '.fv-window{position:absolute;box-sizing:content-box;background:#efefef;border:0 solid #767676;',
+      '.fv-window{position:absolute;box-sizing:content-box;background:#efefef;',
       'color:#000;box-shadow:0 2px 10px rgba(0,0,0,.35);font:' + Web.look + '}',
       '.fv-window[hidden]{display:none}',
       '.fv-caption{position:absolute;left:0;right:0;top:0;display:flex;align-items:center;',
@@ -693,13 +748,14 @@ mergeInto(LibraryManager.library, {
       '.fv-line{border-top:1px solid #cacaca;margin:3px 0}',
       '.fv-entry:focus,.fv-node:focus{outline:none}',
       '.fv-client{position:absolute;left:0;overflow:hidden}',
-      '.fv-surface{position:absolute;left:0;top:0;touch-action:none;-webkit-tap-highlight-color:transparent}',
+      // A canvas's CSS size is its device pixels over a ratio such as 1.5, which the page's layout
+      // units only nearly hold: drawn pixel for pixel all the same, never smoothed.
+      '.fv-surface{position:absolute;left:0;top:0;touch-action:none;image-rendering:pixelated;',
+      '-webkit-tap-highlight-color:transparent}',
       '.fv-node{position:absolute;opacity:0;pointer-events:none;margin:0;overflow:hidden;white-space:pre;',
       'font-size:1px;color:#000}',
-      '.fv-list{position:absolute;box-sizing:border-box;border-style:solid;',
-      'border-color:#767676 #cacaca #cacaca #767676;overflow:hidden;background:#fff}',
-      '.fv-list>canvas{position:absolute;left:0;top:0}',
-      '.fv-rows{position:absolute;left:0;top:0;right:0;bottom:0;overflow-x:hidden;overflow-y:auto;',
+      '.fv-list{position:absolute;overflow:hidden}',
+      '.fv-rows{position:absolute;overflow-x:hidden;overflow-y:auto;',
       'touch-action:pan-y;outline:none;-webkit-tap-highlight-color:transparent}',
       '.fv-rows::-webkit-scrollbar{width:16px}',
       '.fv-rows::-webkit-scrollbar-track{background:#e3e3e3}',
@@ -1254,60 +1310,20 @@ mergeInto(LibraryManager.library, {
   web_list_new: function (id, window) {
     var win = Web.objects[window];
     var el = Web.element('div', 'fv-list', win.client);
-    var canvas = Web.element('canvas', '', el);
-    canvas.setAttribute('aria-hidden', 'true');
     var rows = Web.element('div', 'fv-rows', el);
     rows.setAttribute('role', 'listbox');
     rows.tabIndex = 0;
     var spacer = Web.element('div', 'fv-spacer', rows);
-    var list = {kind: 'list', id: id, win: window, el: el, canvas: canvas, rows: rows,
-                spacer: spacer, options: [], count: 0, visible: 0, first: 0, step: 1,
-                bounds: null, current: -1, setting: false};
+    var list = {kind: 'list', id: id, win: window, el: el, rows: rows, spacer: spacer,
+                options: [], count: 0, visible: 0, first: 0, step: 1, frame: 2, bounds: null,
+                current: -1, setting: false};
     rows.fvControl = list;
     Web.objects[id] = list;
-    Web.contexts[id] = canvas.getContext('2d', {alpha: false});
-    var inRows = function (e) {
-      // Not on the scroll bar, which is the browser's.
+    // Not on the scroll bar, which is the browser's.
+    Web.listen(id, win, rows, function (e) {
       var box = rows.getBoundingClientRect();
       return e.clientX - box.left < rows.clientWidth;
-    };
-    rows.addEventListener('pointerdown', function (e) {
-      if (!inRows(e)) {
-        return;
-      }
-      list.down = true;
-      if (e.pointerType !== 'touch') {
-        try {
-          rows.setPointerCapture(e.pointerId);
-        } catch (ignored) {
-          // a pointer the page no longer has
-        }
-      }
-      var last = Web.pressedOn;
-      var twice = last && last.el === rows && last.button === e.button &&
-                  e.timeStamp - last.time < 500 && Math.abs(e.clientX - last.x) <= 4 &&
-                  Math.abs(e.clientY - last.y) <= 4;
-      Web.pressedOn = twice ? null : {el: rows, button: e.button, time: e.timeStamp,
-                                      x: e.clientX, y: e.clientY};
-      Web.activate(win);
-      Web.pointer(id, win, rows, e, twice ? 1 : 0);
-    });
-    var up = function (e) {
-      if (list.down) {
-        list.down = false;
-        Web.pointer(id, win, rows, e, 2);
-      }
-    };
-    rows.addEventListener('pointerup', up);
-    rows.addEventListener('pointercancel', up);
-    rows.addEventListener('mousedown', function (e) {
-      if (inRows(e)) {
-        e.preventDefault();
-      }
-    });
-    rows.addEventListener('contextmenu', function (e) {
-      e.preventDefault();
-    });
+    }, true);
     // The wheel scrolls as the list decides (three rows a notch); a finger and the scroll bar
     // scroll the browser's way, and the list is told which row is first.
     rows.addEventListener('wheel', function (e) {
@@ -1388,8 +1404,9 @@ mergeInto(LibraryManager.library, {
 
   // The scroll bar: `rows` rows of which `visible` fit, `first` at the top; none while they fit.
   web_list_bar__deps: ['$Web'],
-  web_list_bar: function (id, rows, visible, first) {
+  web_list_bar: function (id, rows, visible, first, frame) {
     var list = Web.objects[id];
+    list.frame = frame;
     list.count = rows;
     list.visible = visible;
     list.first = first;
