@@ -138,6 +138,8 @@ void TForm1::Image1Click(TObject* /*Sender*/) {
 
 void TForm1::Nouvellepartie1Click(TObject* /*Sender*/) {
     InitialiserPartie();
+    // A blind player hears that a game began, and how it begins, whatever had the focus.
+    Image4->Announce(folvane::AnnonceNouvellePartie(CouleurPion));
 }
 
 void TForm1::Rgledujeu1Click(TObject* /*Sender*/) {
@@ -186,7 +188,10 @@ void TForm1::FormKeyDown(TObject* /*Sender*/, WORD& Key, TShiftState Shift) {
         return;
     }
     switch (Key) {
-    case VK_RETURN: // VALIDER, with its press
+    case VK_RETURN: // VALIDER, with its press; a link that has the focus follows itself
+        if (FocusedControl() == Label7) {
+            return;
+        }
         Image3->Click();
         break;
     case 'S': // the solution

@@ -44,7 +44,8 @@ void TForm_a_propos::FormKeyDown(TObject* /*Sender*/, WORD& Key, TShiftState Shi
     if ((Shift & (ssCtrl | ssAlt)) != 0) {
         return;
     }
-    if (Key == VK_ESCAPE || Key == VK_RETURN) {
+    // Enter on the link that has the focus follows it; anywhere else, it closes the window.
+    if (Key == VK_ESCAPE || (Key == VK_RETURN && FocusedControl() != Label5)) {
         ModalResult = mrCancel;
         Key = 0;
     } else if (Key == 'M') { // the mail link, as in the main window

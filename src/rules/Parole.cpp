@@ -58,4 +58,14 @@ std::string TexteParle(int numero, std::string_view ligne) {
     return texte;
 }
 
+std::string AnnonceNouvellePartie(std::span<const int> couleurs) {
+    std::string texte = "Historique vide.";
+    for (std::size_t tag = 0; tag < couleurs.size(); ++tag) {
+        texte += tag == 0 ? " " : ", ";
+        texte += NomPion(static_cast<int>(tag), couleurs[tag]);
+    }
+    texte += '.';
+    return texte;
+}
+
 } // namespace folvane

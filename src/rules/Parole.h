@@ -4,6 +4,7 @@
 // colour table and row text that the screen shows, and never from pixels.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,10 @@ std::string NomPion(int tag, int couleur);
 // in place of the value. It says what the row shows, whatever the row holds: the four places
 // from its first four characters, then what follows the first comma, if anything does.
 std::string TexteParle(int numero, std::string_view ligne);
+
+// What a new game says once it has begun: the history empty, then each selector as NomPion
+// names it, from A to D: "Historique vide. Pion A : jaune, Pion B : rouge, ...". `couleurs` holds
+// the selectors' colour indexes (CouleurPion).
+std::string AnnonceNouvellePartie(std::span<const int> couleurs);
 
 } // namespace folvane

@@ -33,10 +33,56 @@ bool Windowless(const TControl& c) {
     return dynamic_cast<const TGraphicControl*>(&c) != nullptr;
 }
 
-// Whether a press on the window would reach it: no other window is modal above it.
 bool TakesInput(const TForm& form) {
-    const TForm* modal = Application != nullptr ? Application->ModalForm() : nullptr;
-    return modal == nullptr || modal == &form;
+    return form.TakesInput();
+}
+
+// The controls a screen reader finds in a window, in the order they were made.
+std::vector<TControl*> ExposedControls(const TForm& form) {
+    std::vector<TControl*> controls;
+    for (int i = 0; i < form.ControlCount(); ++i) {
+        if (Exposed(*form.Controls(i))) {
+            controls.push_back(form.Controls(i));
+        }
+    }
+    return controls;
+}
+
+// In the order a player reads them: line by line from the top, each line from the left. A
+// control whose middle lies beside the first of a line, within its height, is on that line: the
+// end of a sentence and the link that goes on from it, the selectors and VALIDER.
+void InReadingOrder(std::vector<TControl*>& controls) {
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](const TControl* a, const TControl* b) { return a->Top < b->Top; });
+    for (auto line = controls.begin(); line != controls.end();) {
+        const int bottom = (*line)->BoundsRect().Bottom;
+        auto end = std::find_if(line + 1, controls.end(), [bottom](const TControl* c) {
+            return c->Top + c->Height / 2 >= bottom;
+        });
+        std::stable_sort(line, end,
+                         [](const TControl* a, const TControl* b) { return a->Left < b->Left; });
+        line = end;
+    }
+}
+
+// What a dialog says as it opens: its texts, in reading order, as sentences.
+String TextsOf(const TForm& form) {
+    std::vector<TControl*> controls = ExposedControls(form);
+    InReadingOrder(controls);
+    String texts;
+    for (const TControl* c : controls) {
+        const Role role = RoleOf(Element{c});
+        const String text = c->AccessibleText();
+        if ((role != Role::StaticText && role != Role::Link) || text.empty()) {
+            continue;
+        }
+        if (!texts.empty()) {
+            const char last = texts.back();
+            texts += last == '.' || last == '!' || last == '?' || last == ')' ? " " : ". ";
+        }
+        texts += text;
+    }
+    return texts;
 }
 
 bool Active(const TForm& form) {
@@ -96,8 +142,10 @@ Role RoleOf(const Element& e) {
     }
     const TControl& c = *e.control;
     if (const auto* form = dynamic_cast<const TForm*>(&c); form != nullptr) {
-        // A window shown modally is a dialog, as the about window is.
-        return form->Modal() ? Role::Dialog : Role::Window;
+        // A window shown modally is a dialog, as the about window is; so is every window but the
+        // main one, which stands beside it without a task bar button of its own: a screen reader
+        // keeps the role it first read, which may be before the window showed.
+        return form->Modal() || !form->IsMainForm() ? Role::Dialog : Role::Window;
     }
     if (dynamic_cast<const TListBox*>(&c) != nullptr) {
         return Role::List;
@@ -105,10 +153,10 @@ Role RoleOf(const Element& e) {
     if (dynamic_cast<const TButton*>(&c) != nullptr) {
         return Role::PushButton;
     }
+    if (c.IsLink()) {
+        return Role::Link;
+    }
     if (dynamic_cast<const TLabel*>(&c) != nullptr) {
-        if (c.OnClick && c.Cursor() == crHandPoint) {
-            return Role::Link;
-        }
         return c.AccessibleText().empty() ? Role::None : Role::StaticText;
     }
     if (Acts(c)) {
@@ -131,8 +179,19 @@ String NameOf(const Element& e) {
 }
 
 String DescriptionOf(const Element& e) {
-    return Valid(e) && !e.IsRow() ? static_cast<String>(e.control->AccessibleDescription)
-                                  : String();
+    if (!Valid(e) || e.IsRow()) {
+        return {};
+    }
+    const TForm& form = *FormOf(e);
+    const auto& reader = form.ScreenReader();
+    if (reader.announced == e.control && reader.focus == e.control && reader.focusRow < 0) {
+        return reader.announcement;
+    }
+    const String own = e.control->AccessibleDescription;
+    if (own.empty() && e.control == &form && RoleOf(e) == Role::Dialog) {
+        return TextsOf(form);
+    }
+    return own;
 }
 
 States StatesOf(const Element& e) {
@@ -165,9 +224,11 @@ States StatesOf(const Element& e) {
     const TControl& c = *e.control;
     s.invisible = !c.Showing();
     s.offscreen = s.invisible;
+    // One object has the focus: a windowed control while the screen reader's focus is on it or
+    // on one of its rows, not while it is on a selector.
     if (const auto* windowed = dynamic_cast<const TWinControl*>(&c); windowed != nullptr) {
         s.focusable = windowed->TabStop;
-        s.focused = active && windowed->Focused();
+        s.focused = active && windowed->Focused() && reader.focus == &c;
         return s;
     }
     if (Acts(c)) {
@@ -179,7 +240,8 @@ States StatesOf(const Element& e) {
 }
 
 Action DefaultActionOf(const Element& e) {
-    if (!Valid(e) || e.IsRow()) {
+    // A window under a modal one, or closed, does nothing for a screen reader.
+    if (!Valid(e) || e.IsRow() || !TakesInput(*FormOf(e))) {
         return Action::None;
     }
     const TControl& c = *e.control;
@@ -205,9 +267,14 @@ bool DoDefaultAction(const Element& e) {
     }
     const TControl* named = e.control;
     Application->Post([form, named] {
+        // Gone since, or a modal window or a message box came up meanwhile: nothing waits to
+        // run after it.
+        if (!Application->HasForm(form)) {
+            return;
+        }
         TControl* control = ControlIn(*form, named);
-        if (control == nullptr) {
-            return; // gone since
+        if (control == nullptr || !TakesInput(*form)) {
+            return;
         }
         if (!Windowless(*control)) {
             control->Click();
@@ -256,10 +323,10 @@ std::vector<Element> ChildrenOf(const Element& e) {
         return children;
     }
     if (const auto* form = dynamic_cast<const TForm*>(e.control); form != nullptr) {
-        for (int i = 0; i < form->ControlCount(); ++i) {
-            if (Exposed(*form->Controls(i))) {
-                children.push_back(Element{form->Controls(i)});
-            }
+        std::vector<TControl*> controls = ExposedControls(*form);
+        InReadingOrder(controls);
+        for (TControl* c : controls) {
+            children.push_back(Element{c});
         }
         return children;
     }
@@ -288,7 +355,16 @@ int IndexOf(const Element& child) {
 Element ChildAt(const Element& within, int x, int y) {
     Element top;
     bool topWindowed = false;
-    for (const Element& child : ChildrenOf(within)) {
+    std::vector<Element> children = ChildrenOf(within);
+    if (const auto* form = dynamic_cast<const TForm*>(within.control);
+        form != nullptr && !within.IsRow() && Valid(within)) {
+        // In the order they were made: the one made last is on top.
+        children.clear();
+        for (TControl* c : ExposedControls(*form)) {
+            children.push_back(Element{c});
+        }
+    }
+    for (const Element& child : children) {
         if (!BoundsOf(child).Contains(x, y)) {
             continue;
         }
@@ -311,7 +387,15 @@ Element FocusOf(const TForm& form) {
 
 namespace {
 
-// The screen reader's focus goes to what the command under way changed most, once it is over.
+// The windowed control that has the window's keys, or null.
+const TControl* KeysOf(const TForm& form) {
+    const TControl* c = form.FocusedControl();
+    return dynamic_cast<const TWinControl*>(c) != nullptr ? c : nullptr;
+}
+
+// The screen reader's focus goes to what the command under way changed most, once it is over;
+// the others renamed are told renamed. One press is one announcement: a control the focus goes
+// to is not also told renamed, and one that has the focus already is only told renamed.
 void Decide(TForm& form) {
     auto& reader = form.ScreenReader();
     reader.posted = false;
@@ -320,23 +404,48 @@ void Decide(TForm& form) {
     TListBox* cleared = std::exchange(reader.cleared, nullptr);
     TListBox* rowList = std::exchange(reader.rowList, nullptr);
     const int row = std::exchange(reader.row, -1);
+    TControl* announce = std::exchange(reader.announce, nullptr);
+    String announcement = std::move(reader.announceText);
+    reader.announceText.clear();
+    const bool returned = std::exchange(reader.returned, false);
+    std::sort(renamed.begin(), renamed.end());
     renamed.erase(std::unique(renamed.begin(), renamed.end()), renamed.end());
+    const Element was = FocusOf(form);
     Element focus;
-    if (cleared != nullptr && IsControlOf(form, cleared)) {
+    if (announce != nullptr && IsControlOf(form, announce) && Exposed(*announce)) {
+        focus = Element{announce};
+    } else if (cleared != nullptr && IsControlOf(form, cleared)) {
         focus = Element{cleared};
     } else if (rowList != nullptr && Valid(form, Element{rowList, row})) {
         focus = Element{rowList, row};
     } else if (renamed.size() == 1 && IsControlOf(form, renamed.front()) &&
                Windowless(*renamed.front()) && Exposed(*renamed.front()) &&
-               Acts(*renamed.front())) {
+               Acts(*renamed.front()) && was != Element{renamed.front()}) {
         focus = Element{renamed.front()};
     }
-    if (focus.Empty()) {
-        return;
+    const bool moved = !focus.Empty();
+    if (!moved && returned) {
+        // Where it stays; what was said of it there was said once.
+        focus = was;
+        reader.announced = nullptr;
+        reader.announcement.clear();
     }
-    reader.focus = focus.control;
-    reader.focusRow = focus.row;
-    Tell(form, Event::Focus, focus);
+    // The focus moves first, so that what is renamed beside it is no longer the focus.
+    if (moved) {
+        reader.focus = focus.control;
+        reader.focusRow = focus.row;
+        reader.keys = KeysOf(form);
+        reader.announced = focus.control == announce ? announce : nullptr;
+        reader.announcement = reader.announced != nullptr ? std::move(announcement) : String();
+    }
+    for (TControl* c : renamed) {
+        if (IsControlOf(form, c) && Exposed(*c) && Element{c} != focus) {
+            Tell(form, Event::NameChanged, Element{c});
+        }
+    }
+    if (!focus.Empty()) {
+        Tell(form, Event::Focus, focus);
+    }
 }
 
 void TellLater(TForm& form) {
@@ -347,11 +456,8 @@ void TellLater(TForm& form) {
     reader.posted = true;
     // The window may go before the loop turns: the call looks for it among the application's.
     Application->Post([&form] {
-        for (int i = 0; i < Application->ComponentCount(); ++i) {
-            if (Application->Components(i) == &form) {
-                Decide(form);
-                return;
-            }
+        if (Application->HasForm(&form)) {
+            Decide(form);
         }
     });
 }
@@ -363,12 +469,22 @@ void NameChanged(TControl& control) {
     if (form == nullptr) {
         return;
     }
-    if (form != &control && !Exposed(control)) {
+    if (form == &control) {
+        Tell(*form, Event::NameChanged, Element{&control});
         return;
     }
-    Tell(*form, Event::NameChanged, Element{&control});
-    if (form != &control) {
-        form->ScreenReader().renamed.push_back(&control);
+    if (!Exposed(control)) {
+        return;
+    }
+    form->ScreenReader().renamed.push_back(&control);
+    TellLater(*form);
+}
+
+void Announced(TControl& control, const String& text) {
+    if (TForm* form = control.ParentForm(); form != nullptr && form != &control) {
+        auto& reader = form->ScreenReader();
+        reader.announce = &control;
+        reader.announceText = text;
         TellLater(*form);
     }
 }
@@ -377,6 +493,12 @@ void RowAdded(TListBox& list, int index) {
     if (TForm* form = list.ParentForm(); form != nullptr) {
         Tell(*form, Event::ChildAdded, Element{&list, index});
         CurrentRowMoved(list, index);
+    }
+}
+
+void RowsRemoving(TListBox& list) {
+    if (TForm* form = list.ParentForm(); form != nullptr && list.Items->Count > 0) {
+        Tell(*form, Event::ChildrenRemoving, Element{&list});
     }
 }
 
@@ -403,12 +525,39 @@ void CurrentRowMoved(TListBox& list, int index) {
     }
 }
 
-void FocusReceived(TWinControl& control) {
-    if (TForm* form = control.ParentForm(); form != nullptr) {
-        auto& reader = form->ScreenReader();
-        reader.focus = &control;
-        reader.focusRow = -1;
+void FocusReceived(TControl& control) {
+    TForm* form = control.ParentForm();
+    if (form == nullptr) {
+        return;
     }
+    auto& reader = form->ScreenReader();
+    // The keys back to the control they were with when the screen reader's focus went on from
+    // it (the window active again): the focus stays where the player left it.
+    if (&control == reader.keys && reader.focus != nullptr &&
+        Valid(*form, Element{reader.focus, reader.focusRow})) {
+        // The platform may have told of the control itself as it took the keys: the screen
+        // reader hears again where its focus is, unless that is the control.
+        if (Element{reader.focus, reader.focusRow} != Element{&control}) {
+            reader.returned = true;
+            TellLater(*form);
+        }
+        return;
+    }
+    reader.focus = &control;
+    reader.focusRow = -1;
+    reader.keys = dynamic_cast<TWinControl*>(&control) != nullptr ? &control : nullptr;
+    reader.announced = nullptr;
+    reader.announcement.clear();
+    if (dynamic_cast<TWinControl*>(&control) == nullptr) {
+        // A windowed control's platform tells of its focus itself; a link's is told here.
+        Tell(*form, Event::Focus, Element{&control});
+    }
+}
+
+void FocusReturned(TForm& form) {
+    // Once the command under way is over, and again whenever the keys come back later.
+    form.ScreenReader().returned = true;
+    TellLater(form);
 }
 
 void WindowOpened(TForm& form) {

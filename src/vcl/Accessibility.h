@@ -10,11 +10,12 @@
 // its window.
 //
 // How a change reaches the player's ears. Several changes in one command are told once the
-// command is over, and only the one that tells most: the emptied history of a new game (which
-// also recolours every selector), else the newest row or the row the keys moved to, else the
-// one selector whose colour changed. The screen reader's focus moves there (without the keyboard
-// focus, which stays where it is), so that it speaks it; a renamed control's new name is also
-// told at once.
+// command is over, and only the one that tells most: what the command announced (a new game,
+// with its emptied history and its selectors' colours), else an emptied history, else the newest
+// row or the row the keys moved to, else the one selector whose colour changed. The screen
+// reader's focus moves there (without the keyboard focus, which stays where it is), so that it
+// speaks it; the other controls renamed are told renamed, and a control renamed while the focus
+// is already on it is only told renamed: one press, one announcement.
 #pragma once
 
 #include "Backend.h"
@@ -70,12 +71,20 @@ bool DoDefaultAction(const Element& e);
 
 // A control's name changed.
 void NameChanged(TControl& control);
-// A list's rows: one added, all removed, the current one moved by the keys or a press.
+// A control is to say `text` once the command is over (TControl::Announce).
+void Announced(TControl& control, const String& text);
+// A list's rows: one added, all about to go, all gone, the current one moved by the keys or a
+// press.
 void RowAdded(TListBox& list, int index);
+void RowsRemoving(TListBox& list);
 void RowsCleared(TListBox& list);
 void CurrentRowMoved(TListBox& list, int index);
-// A windowed control took the keyboard focus: the screen reader's focus is there now.
-void FocusReceived(TWinControl& control);
+// A control took the keyboard focus (a windowed one, or a link): the screen reader's focus is
+// there now, unless the keys only came back to where they were.
+void FocusReceived(TControl& control);
+// The window is active again after a modal window or a message box above it: the screen reader
+// is told where its focus is.
+void FocusReturned(TForm& form);
 // A window was shown modally.
 void WindowOpened(TForm& form);
 

@@ -115,6 +115,15 @@ TForm* TApplication::ModalForm() const {
     return nullptr;
 }
 
+bool TApplication::HasForm(const TForm* form) const {
+    for (int i = 0; i < ComponentCount(); ++i) {
+        if (Components(i) == form) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void TApplication::FormDestroyed(TForm* form) {
     if (mainForm_ == form) {
         mainForm_ = nullptr;
@@ -156,7 +165,7 @@ void TApplication::ShowException(const std::exception& e) {
     const String text = Sentence(e.what());
     std::fputs((title_ + ": " + text + "\n").c_str(), stderr);
     std::fflush(stderr);
-    widgetSet_->ShowMessageBox(title_, text, true);
+    ShowBox(text, true);
 }
 
 void TApplication::QueueException(const std::exception& e) {
@@ -177,7 +186,7 @@ void TApplication::ShowNextError() {
     showingError_ = true;
     while (!errors_.empty()) {
         const String text = errors_.front();
-        widgetSet_->ShowMessageBox(title_, text, true);
+        ShowBox(text, true);
         errors_.pop_front();
     }
     showingError_ = false;
@@ -209,9 +218,45 @@ TApplication::ModalLevel::~ModalLevel() {
     app_.commandRunning_ = running_;
 }
 
+namespace {
+TForm* ActiveForm(const TApplication& app) {
+    for (int i = 0; i < app.ComponentCount(); ++i) {
+        if (auto* form = dynamic_cast<TForm*>(app.Components(i));
+            form != nullptr && form->Visible && form->WindowPeer().Active()) {
+            return form;
+        }
+    }
+    return app.MainForm();
+}
+} // namespace
+
+TApplication::Returning::Returning(TApplication& app) : app_(app), active_(ActiveForm(app)) {}
+
+TApplication::Returning::~Returning() {
+    // The window may have gone meanwhile, or be hidden.
+    if (app_.HasForm(active_) && active_->Visible && !app_.Terminated()) {
+        SafeCall([this] {
+            active_->WindowPeer().Activate();
+            access::FocusReturned(*active_);
+        });
+    }
+}
+
+void TApplication::ShowBox(const String& text, bool error) {
+    const Returning back(*this);
+    ++boxes_;
+    try {
+        widgetSet_->ShowMessageBox(title_, text, error);
+    } catch (...) {
+        --boxes_;
+        throw;
+    }
+    --boxes_;
+}
+
 void ShowMessage(const String& text) {
     if (Application != nullptr) {
-        Application->WidgetSet().ShowMessageBox(Application->Title, text, false);
+        Application->ShowBox(text, false);
     }
 }
 

@@ -59,7 +59,14 @@ public:
     [[nodiscard]] TForm* MainForm() const { return mainForm_; }
     // The window shown modally (the one made last, if two are); null when none is.
     [[nodiscard]] TForm* ModalForm() const;
+    // Whether a message box is up: no window of the game takes input meanwhile.
+    [[nodiscard]] bool MessageBoxShown() const { return boxes_ > 0; }
+    // A modal box with the text and one OK button, captioned with the title; `error` gives it the
+    // error sign. The window that had the keys has them back once it goes.
+    void ShowBox(const String& text, bool error);
     void FormDestroyed(TForm* form);
+    // Whether the window is one of the application's still (a call posted for it may outlive it).
+    [[nodiscard]] bool HasForm(const TForm* form) const;
     // An entry of the program's version block ("FileVersion", "FileDescription"...), or "".
     [[nodiscard]] String VersionInfo(const String& key) const;
     // The program's own file.
@@ -88,6 +95,22 @@ public:
         bool running_;
         std::deque<std::function<void()>> waiting_;
     };
+    // While a modal window or a message box is up: when it goes, the window that was active
+    // before it (else the main one) is made active again, window manager or not, and the
+    // screen reader's focus is told where it is in that window.
+    class Returning {
+    public:
+        explicit Returning(TApplication& app);
+        ~Returning();
+        Returning(const Returning&) = delete;
+        Returning& operator=(const Returning&) = delete;
+        Returning(Returning&&) = delete;
+        Returning& operator=(Returning&&) = delete;
+
+    private:
+        TApplication& app_;
+        TForm* active_;
+    };
 
 private:
     void ShowNextError();
@@ -100,6 +123,7 @@ private:
     std::deque<std::function<void()>> waitingCommands_;
     std::deque<String> errors_;
     bool showingError_ = false;
+    int boxes_ = 0;
 };
 
 // The one application object, made by the layer's entry before WinMain runs.

@@ -87,6 +87,10 @@ void TControl::AccessibleChanged() {
     access::NameChanged(*this);
 }
 
+void TControl::Announce(const String& text) {
+    access::Announced(*this, text);
+}
+
 void TControl::SetVisible(bool v) {
     if (v == visible_) {
         return;
@@ -231,7 +235,7 @@ void TWinControl::InsertControl(TControl* c) {
 
 void TWinControl::RemoveControl(TControl* c) {
     if (TForm* form = ParentForm(); form != nullptr) {
-        form->ScreenReader().Forget(c);
+        form->ControlLeaving(c);
     }
     // Controls mostly leave from the end: the newest first.
     if (!controls_.empty() && controls_.back() == c) {
@@ -304,6 +308,9 @@ void TWinControl::VisibleChanged() {
 
 void TWinControl::NoteFocus(bool focused) {
     if (focused) {
+        if (TForm* form = ParentForm(); form != nullptr && form != this) {
+            form->WindowedFocused();
+        }
         access::FocusReceived(*this);
     }
     Invalidate();

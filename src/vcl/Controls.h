@@ -92,6 +92,13 @@ public:
 
     // What the control stands for to a screen reader: its name (AccessibleName, else its text).
     [[nodiscard]] virtual String AccessibleText() const { return accessibleName_; }
+    // Whether it acts as a link does: a text that opens something when clicked. A link takes the
+    // keyboard focus in its turn, after the windowed controls, though it has no native object.
+    [[nodiscard]] virtual bool IsLink() const { return false; }
+    // Once the command under way is over, the screen reader's focus goes to the control, which
+    // says `text` after its name for as long as the focus stays there: what a command did that
+    // no control's name says (a new game, its history emptied and its pegs set again).
+    void Announce(const String& text);
 
     // What the window reports; a control overrides what it handles differently.
     virtual void Click();

@@ -47,12 +47,16 @@ public:
         SafeCall([this] { form_.Close(); });
     }
     void FocusEntered() override {
-        SafeCall([this] { form_.FocusFirst(); });
+        // A link keeps the keys it had; else the first control in tab order takes them.
+        if (form_.focusedLink_ == nullptr) {
+            SafeCall([this] { form_.FocusFirst(); });
+        }
     }
     void ScreenScaleChanged() override {
         SafeCall([this] { form_.Rescale(); });
     }
     [[nodiscard]] backend::ReaderHost& Reader() override { return *form_.reader_; }
+    [[nodiscard]] bool TakesInput() const override { return form_.TakesInput(); }
 
 private:
     TForm& form_;
@@ -186,6 +190,11 @@ void TForm::SetMenu(TMainMenu* m) {
 }
 
 void TForm::MenuChosen(int command) {
+    // A command that reaches a window under a modal one (a screen reader's, from the menu bar's
+    // own objects) runs nothing.
+    if (!TakesInput()) {
+        return;
+    }
     if (command >= 1 && command <= static_cast<int>(commands_.size())) {
         commands_[static_cast<std::size_t>(command - 1)]->Click();
     }
@@ -229,6 +238,10 @@ void TForm::VisibleChanged() {
     } else {
         window_->Hide();
     }
+    if (!Visible && focusedLink_ != nullptr) {
+        // Shown again, the window gives the keys to its first control again.
+        focusedLink_ = nullptr;
+    }
 }
 
 void TForm::ColorChanged() {
@@ -264,13 +277,16 @@ TModalResult TForm::ShowModal() {
     modal_ = true;
     modalResult_ = mrNone;
     {
+        // The window that had the keys gets them back afterwards, with the screen reader's
+        // focus where it was.
         TApplication::ModalLevel level(*Application);
+        TApplication::Returning back(*Application);
         Visible = true;
         backend::Current().RunModal(
             [this] { return modalResult_ != mrNone || Application->Terminated(); });
         Visible = false;
+        modal_ = false;
     }
-    modal_ = false;
     return modalResult_;
 }
 
@@ -317,6 +333,16 @@ void TForm::ScreenReaderState::Forget(const TControl* control) {
         focus = nullptr;
         focusRow = -1;
     }
+    if (keys == control) {
+        keys = nullptr;
+    }
+    if (announced == control) {
+        announced = nullptr;
+        announcement.clear();
+    }
+    if (announce == control) {
+        announce = nullptr;
+    }
     std::erase(renamed, control);
     if (rowList == control) {
         rowList = nullptr;
@@ -354,6 +380,17 @@ void TForm::PaintSurface(backend::PaintDevice& device, const TRect& dirty) {
         if (control != nullptr && control->Visible() &&
             !control->BoundsRect().Intersect(part).Empty()) {
             control->PaintOn(device);
+        }
+    }
+    // The link that has the keys shows the dotted focus frame around its text.
+    if (focusedLink_ != nullptr && focusedLink_->Visible()) {
+        const TRect frame = scaling_(FocusFrameOf(*focusedLink_));
+        if (!frame.Intersect(dirty).Empty()) {
+            SafeCall([&] {
+                device.BeginPart(scaling_(TRect{0, 0, clientW_, clientH_}));
+                device.DrawFocusRect(frame);
+                device.EndPart();
+            });
         }
     }
 }
@@ -422,6 +459,52 @@ TCursor TForm::CursorAt(int x, int y) const {
     return c != nullptr ? static_cast<TCursor>(c->Cursor) : static_cast<TCursor>(Cursor);
 }
 
+TRect TForm::FocusFrameOf(const TControl& c) {
+    // One pixel around the text, as a focused link's frame is drawn.
+    const TRect b = c.BoundsRect();
+    return {b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1};
+}
+
+bool TForm::TakesInput() const {
+    if (!Visible || Application == nullptr) {
+        return Visible;
+    }
+    if (Application->MessageBoxShown()) {
+        return false;
+    }
+    const TForm* modal = Application->ModalForm();
+    return modal == nullptr || modal == this;
+}
+
+TControl* TForm::FocusedControl() const {
+    if (focusedLink_ != nullptr) {
+        return focusedLink_;
+    }
+    for (int i = 0; i < ControlCount(); ++i) {
+        if (auto* w = dynamic_cast<TWinControl*>(Controls(i)); w != nullptr && w->Focused()) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+void TForm::ControlLeaving(const TControl* c) {
+    screenReader_.Forget(c);
+    if (focusedLink_ == c) {
+        focusedLink_ = nullptr;
+    }
+    if (mouseControl_ == c) {
+        mouseControl_ = nullptr;
+    }
+}
+
+void TForm::WindowedFocused() {
+    if (focusedLink_ != nullptr) {
+        InvalidateSurface(scaling_(FocusFrameOf(*focusedLink_)));
+        focusedLink_ = nullptr;
+    }
+}
+
 bool TForm::WindowKey(KeyCode key, TShiftState shift) {
     bool used = false;
     SafeCall([&] {
@@ -434,11 +517,21 @@ bool TForm::WindowKey(KeyCode key, TShiftState shift) {
                 return;
             }
         }
-        // Then the control that has the focus, then Tab moves the focus on.
-        for (TWinControl* w : TabOrderControls()) {
-            if (w->Focused()) {
-                used = w->FocusedKey(key, shift);
-                break;
+        // Then the control that has the focus, then Tab moves the focus on. A link is followed
+        // with Enter or Space, as a link of a page is.
+        const bool plain = (shift & (ssAlt | ssCtrl)) == 0;
+        if (focusedLink_ != nullptr) {
+            if (plain && (key == key::Return || key == key::Space)) {
+                focusedLink_->Click();
+                used = true;
+                return;
+            }
+        } else {
+            for (TWinControl* w : TabOrderControls()) {
+                if (w->Focused()) {
+                    used = w->FocusedKey(key, shift);
+                    break;
+                }
             }
         }
         if (!used && key == key::Tab && (shift & (ssAlt | ssCtrl)) == 0) {
@@ -461,15 +554,43 @@ std::vector<TWinControl*> TForm::TabOrderControls() const {
     return order;
 }
 
+std::vector<TControl*> TForm::FocusOrder() const {
+    std::vector<TControl*> order;
+    for (TWinControl* w : TabOrderControls()) {
+        order.push_back(w);
+    }
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (dynamic_cast<TWinControl*>(c) == nullptr && c->IsLink() && c->Visible()) {
+            order.push_back(c);
+        }
+    }
+    return order;
+}
+
 void TForm::FocusNext() {
-    const std::vector<TWinControl*> order = TabOrderControls();
+    const std::vector<TControl*> order = FocusOrder();
     if (order.empty()) {
         return;
     }
-    auto focused =
-        std::find_if(order.begin(), order.end(), [](TWinControl* w) { return w->Focused(); });
+    auto focused = std::find(order.begin(), order.end(), FocusedControl());
     auto next = focused == order.end() || focused + 1 == order.end() ? order.begin() : focused + 1;
-    (*next)->SetFocus();
+    FocusOn(*next);
+}
+
+void TForm::FocusOn(TControl* c) {
+    if (auto* w = dynamic_cast<TWinControl*>(c); w != nullptr) {
+        w->SetFocus();
+        return;
+    }
+    if (c == focusedLink_) {
+        return;
+    }
+    WindowedFocused();
+    focusedLink_ = c;
+    window_->FocusClient();
+    InvalidateSurface(scaling_(FocusFrameOf(*c)));
+    access::FocusReceived(*c);
 }
 
 void TForm::FocusFirst() {

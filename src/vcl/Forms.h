@@ -105,6 +105,8 @@ public:
     // Shows the window modally and returns its modal result once a button or Close set one.
     TModalResult ShowModal();
     [[nodiscard]] bool Modal() const { return modal_; }
+    // The application's main window: the one whose closing ends the game.
+    [[nodiscard]] bool IsMainForm() const;
     bool AdoptChild(TComponent* child) override;
     void SetParent(TWinControl* parent) override;
     void Invalidate() override;
@@ -154,6 +156,12 @@ public:
     [[nodiscard]] const Scaling& Scale() const { return scaling_; }
     // The focus to the first control in tab order that can take it.
     void FocusFirst();
+    // The control that has the window's keys: a link that took the focus (it has no native
+    // object), else the windowed control that has it; null when none has.
+    [[nodiscard]] TControl* FocusedControl() const;
+    // Whether the window takes input now: it shows, and no modal window nor message box is
+    // above it. A screen reader's actions are refused while it does not.
+    [[nodiscard]] bool TakesInput() const;
     void DoCreate();
     // The native window, for the layer's controls and its model of the window for screen
     // readers.
@@ -163,6 +171,10 @@ public:
     // A part of the surface to paint again, in the pixels of the screen.
     void InvalidateSurface(const TRect& r);
     void UpdateSurface();
+    // A control leaves the window: nothing of the window keeps it.
+    void ControlLeaving(const TControl* c);
+    // A windowed control took the keys: no link has them any more.
+    void WindowedFocused();
 
     // ---- kept for the screen reader (Accessibility.cpp) ----
     // The windowless control a mouse button is held down on, or null.
@@ -172,10 +184,22 @@ public:
     struct ScreenReaderState {
         const TControl* focus = nullptr;
         int focusRow = -1;
+        // The windowed control that had the keys when the focus last moved: while the keys come
+        // back to it (its window active again), the screen reader's focus stays where it was.
+        const TControl* keys = nullptr;
+        // What the control the focus was sent to says after its name, while the focus is there.
+        const TControl* announced = nullptr;
+        String announcement;
+        // Told during the command under way.
         std::vector<TControl*> renamed;
         TListBox* rowList = nullptr;
         int row = -1;
         TListBox* cleared = nullptr;
+        TControl* announce = nullptr;
+        String announceText;
+        // The keys came back to the window: the screen reader is told again where its focus is,
+        // after the platform has told of the control that took the keys.
+        bool returned = false;
         bool posted = false;
         // A control leaves the window: nothing is to be told of it any more.
         void Forget(const TControl* control);
@@ -198,9 +222,14 @@ private:
     void SetMenu(TMainMenu* m);
     void SetModalResult(TModalResult v);
     [[nodiscard]] bool Centred() const;
-    [[nodiscard]] bool IsMainForm() const;
     void FocusNext();
     [[nodiscard]] std::vector<TWinControl*> TabOrderControls() const;
+    // Every control Tab goes through, in its turn: the windowed ones by their tab order, then
+    // the links in the order they were made.
+    [[nodiscard]] std::vector<TControl*> FocusOrder() const;
+    void FocusOn(TControl* c);
+    // Where a focused link's dotted frame is drawn, in the design's pixels.
+    [[nodiscard]] static TRect FocusFrameOf(const TControl& c);
     // The scale of the window's screen or design changed: it is laid out again.
     void Rescale();
 
@@ -230,6 +259,7 @@ private:
     bool modal_ = false;
     bool keyPreview_ = false;
     TControl* mouseControl_ = nullptr; // the control a press went to, until its release
+    TControl* focusedLink_ = nullptr;  // the link that has the keys, if one has
     ScreenReaderState screenReader_;
     std::map<String, Member, std::less<>> published_;
     std::map<String, std::any, std::less<>> handlers_;

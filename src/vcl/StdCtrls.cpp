@@ -23,6 +23,10 @@ String TLabel::AccessibleText() const {
     return name.empty() ? DisplayText() : name;
 }
 
+bool TLabel::IsLink() const {
+    return static_cast<bool>(OnClick) && static_cast<TCursor>(Cursor) == crHandPoint;
+}
+
 unsigned TLabel::Flags() const {
     return (wordWrap_ ? unsigned{tfWordBreak} : 0U) | (showAccel_ ? unsigned{tfShowAccel} : 0U);
 }
@@ -77,6 +81,8 @@ public:
         return static_cast<int>(list_->rows_.size()) - 1;
     }
     void Clear() override {
+        // A screen reader is told the rows go while they are still there to be placed.
+        access::RowsRemoving(*list_);
         list_->rows_.clear();
         list_->RowsCleared();
     }
@@ -212,9 +218,10 @@ void TListBox::UpdateScrollBar() {
 }
 
 void TListBox::RowAdded() {
+    // The newest row is the current one, as a screen reader hears it: the keys go on from it.
     const int index = static_cast<int>(rows_.size()) - 1;
     UpdateScrollBar();
-    InvalidateRow(index);
+    SetItemIndex(index);
     access::RowAdded(*this, index);
 }
 

@@ -45,6 +45,8 @@ public:
     // The caption as shown, with "&&" made one "&" and single "&" markers dropped.
     [[nodiscard]] String DisplayText() const;
     [[nodiscard]] String AccessibleText() const override;
+    // A label that is clicked under the hand pointer.
+    [[nodiscard]] bool IsLink() const override;
     void Loaded() override;
     // A label that sizes itself to its text keeps it whole at every scale: the text at the
     // screen's font may be a little wider than the design's times the scale.

@@ -84,6 +84,21 @@ template <class F> auto AtLine(const std::string& file, int line, F read) {
     }
 }
 
+// "press", "press LABEL", "hold LABEL".
+Act ActOf(const std::string& text) {
+    const std::vector<std::string> words = Split(text, ' ');
+    Act act;
+    if (!words.empty() && words[0] == "press" && words.size() <= 2) {
+        act.verb = Act::Verb::Press;
+    } else if (!words.empty() && words[0] == "hold" && words.size() == 2) {
+        act.verb = Act::Verb::Hold;
+    } else {
+        throw Error("a reader does press, press LABEL or hold LABEL, not " + Quoted(text));
+    }
+    act.label = words.size() == 2 ? words[1] : "";
+    return act;
+}
+
 std::vector<std::string> Lines(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -199,6 +214,8 @@ Query QueryOf(const std::vector<Word>& words, std::size_t from) {
             q.states = States(value(i));
         } else if (!w.quoted && w.text == "action") {
             q.action = value(i);
+        } else if (!w.quoted && w.text == "description") {
+            q.description = value(i);
         } else if (!w.quoted && w.text == "at") {
             q.at = Box(value(i));
         } else if (!w.quoted && w.text[0] == '@') {
@@ -235,6 +252,9 @@ std::string Query::Mismatch(const Seen& seen) const {
     if (action && !Like(*action, seen.action)) {
         return "its action is \"" + seen.action + "\", not \"" + *action + "\"";
     }
+    if (description && !Like(*description, seen.description)) {
+        return "its description is \"" + seen.description + "\", not \"" + *description + "\"";
+    }
     if (at && !seen.located) {
         return "it has no box";
     }
@@ -268,6 +288,9 @@ std::string Query::Written() const {
     if (action) {
         s += " action " + Quoted(*action);
     }
+    if (description) {
+        s += " description " + Quoted(*description);
+    }
     if (at) {
         s += " at " + BoxText(*at);
     }
@@ -300,8 +323,8 @@ std::vector<Query> OutlineOf(const std::vector<std::string>& lines, const std::s
 }
 
 std::vector<Row> TableOf(const std::vector<std::string>& lines, const std::string& file) {
-    static const std::set<std::string> kColumns{"keys",   "event",  "role", "name",
-                                                "states", "action", "at"};
+    static const std::set<std::string> kColumns{"keys", "do",     "answer", "event",       "role",
+                                                "name", "states", "action", "description", "at"};
     std::vector<Row> rows;
     std::vector<std::string> columns;
     int n = 0;
@@ -350,6 +373,15 @@ std::vector<Row> TableOf(const std::vector<std::string>& lines, const std::strin
                             throw Error("no key named " + Quoted(key));
                         }
                     }
+                } else if (columns[c] == "do") {
+                    row.act = ActOf(v);
+                } else if (columns[c] == "answer") {
+                    if (v != "done" && v != "refused") {
+                        throw Error("an answer is done or refused, not " + Quoted(v));
+                    }
+                    row.answer = v;
+                } else if (columns[c] == "description") {
+                    row.object.description = v;
                 } else if (columns[c] == "event") {
                     row.event = v;
                 } else if (columns[c] == "role") {
@@ -363,6 +395,9 @@ std::vector<Row> TableOf(const std::vector<std::string>& lines, const std::strin
                 } else {
                     row.object.at = Box(v);
                 }
+            }
+            if (!row.answer.empty() && row.act.verb != Act::Verb::Press) {
+                throw Error("an answer is that of a press");
             }
             return row;
         }));
@@ -387,6 +422,9 @@ std::string Describe(const Seen& seen) {
         text += s + ",";
     }
     text += " action \"" + seen.action + "\" at " + BoxText({seen.x, seen.y, seen.w, seen.h});
+    if (!seen.description.empty()) {
+        text += " description " + Quoted(seen.description);
+    }
     return text;
 }
 

@@ -28,6 +28,7 @@ struct Seen {
     std::string name;
     std::set<std::string> states;   // "focused", "focusable", "modal"...
     std::string action;             // the default action's name, "" for none
+    std::string description;        // what it says after its name, "" for nothing
     int x = 0, y = 0, w = 0, h = 0; // its box in its window's client area
     bool located = true;            // false when it gave no box: no `at` matches it
     std::string path;               // its place in its window's tree ("@2.1"), where one is kept
@@ -36,13 +37,14 @@ struct Seen {
 // One object as a line of the files says it: each part empty when it checks nothing.
 struct Query {
     std::string role;
-    std::optional<std::string> name;    // "*" stands for any run of characters
-    std::vector<std::string> states;    // "word" must be there, "!word" must not
-    std::optional<std::string> action;  // "*" as in the name
-    std::optional<std::vector<int>> at; // x, y, w, h
-    std::string path;                   // "@2.1": only the object at that place of the tree
-    std::optional<double> within;       // how long a script's check waits for it, in seconds
-    int depth = 0;                      // in an outline
+    std::optional<std::string> name;        // "*" stands for any run of characters
+    std::vector<std::string> states;        // "word" must be there, "!word" must not
+    std::optional<std::string> action;      // "*" as in the name
+    std::optional<std::string> description; // "*" as in the name
+    std::optional<std::vector<int>> at;     // x, y, w, h
+    std::string path;                       // "@2.1": only the object at that place of the tree
+    std::optional<double> within;           // how long a script's check waits for it, in seconds
+    int depth = 0;                          // in an outline
     int line = 0;
     // Why the object does not match, or "" when it does.
     [[nodiscard]] std::string Mismatch(const Seen& seen) const;
@@ -53,10 +55,22 @@ struct Query {
     [[nodiscard]] std::string Written() const;
 };
 
-// A row of the table: its keys (xdotool's names), the event heard, the object then found.
+// What a screen reader does in a row of the table, after its keys: presses the object's default
+// action (the row's object, or the one it holds under `label`), or holds the row's object under
+// `label`, to act on it later, when its window may have closed.
+struct Act {
+    enum class Verb { None, Press, Hold };
+    Verb verb = Verb::None;
+    std::string label;
+};
+
+// A row of the table: its keys (xdotool's names), what the reader then does and the answer it
+// gets ("done" or "refused"), the event heard, the object then found.
 struct Row {
     std::vector<std::string> keys;
-    std::string event; // "focus", "namechange", "dialogstart"..., or ""
+    Act act;
+    std::string answer; // "done", "refused", or "": not checked
+    std::string event;  // "focus", "namechange", "dialogstart"..., or ""
     Query object;
 };
 

@@ -96,19 +96,31 @@ TEST_F(Model, EachCommandSendsTheScreenReadersFocusToWhatItChanged) {
     seam::PressKey(Form1, 'S');
     EXPECT_EQ(access::NameOf(LastFocus()), "002 : bleu, rouge, rouge, jaune, solution");
     EXPECT_EQ(access::RoleOf(LastFocus()), R::ListItem);
-    // A new game renames every selector and empties the list: the emptied list is what is heard.
+    // A new game renames every selector and empties the list: what is heard is that a new game
+    // began, the history empty and the selectors as they are, once the rows were told going
+    // while they were still there.
     null::Forget();
     seam::PressKey(Form1, 'N');
-    EXPECT_EQ(LastFocus(), list);
+    const access::Element newGame{Form1->Image4};
+    EXPECT_EQ(LastFocus(), newGame);
+    EXPECT_EQ(access::NameOf(newGame), "Nouvelle partie");
+    EXPECT_EQ(access::DescriptionOf(newGame),
+              "Historique vide. Pion A : jaune, Pion B : rouge, Pion C : bleu, Pion D : jaune.");
     int renamed = 0;
+    bool removing = false;
     bool cleared = false;
     for (const null::ReaderEvent& t : null::ReaderEvents()) {
         renamed += t.event == access::Event::NameChanged ? 1 : 0;
-        cleared = cleared || (t.event == access::Event::ChildrenCleared && t.element == list);
+        removing = removing || (t.event == access::Event::ChildrenRemoving && t.element == list);
+        // (cleared after the removal was told, not before)
+        cleared = cleared || (removing && t.event == access::Event::ChildrenCleared);
     }
     EXPECT_EQ(renamed, 4);
     EXPECT_TRUE(cleared);
     EXPECT_TRUE(access::ChildrenOf(list).empty());
+    // The description goes with the focus.
+    seam::PressKey(Form1, '1');
+    EXPECT_EQ(access::DescriptionOf(newGame), "");
 }
 
 TEST_F(Model, TheRowsAreTheListsChildrenAsSpokenWithTheirStates) {
@@ -129,7 +141,8 @@ TEST_F(Model, TheRowsAreTheListsChildrenAsSpokenWithTheirStates) {
         EXPECT_EQ(access::NameOf(rows[i]), spoken[i]);
         EXPECT_EQ(access::IndexOf(rows[i]), static_cast<int>(i));
         EXPECT_EQ(access::ParentOf(rows[i]), list);
-        EXPECT_FALSE(access::StatesOf(rows[i]).selected);
+        // The newest row is the current one, the one the screen reader was sent to.
+        EXPECT_EQ(access::StatesOf(rows[i]).selected, i == 2);
         EXPECT_FALSE(access::StatesOf(rows[i]).offscreen);
     }
     // The row under a point of the screen is the one shown there.
@@ -161,15 +174,75 @@ TEST_F(Model, TheAboutWindowIsAModalDialogWhileShown) {
     EXPECT_EQ(role, R::Dialog);
     EXPECT_TRUE(states.modal);
     EXPECT_FALSE(shown.empty());
-    // Heard as a dialog when it opened; a window again once closed.
+    // Heard as a dialog when it opened; still one once closed (a screen reader keeps the role
+    // it first read), no longer modal.
     bool opened = false;
     for (const null::ReaderEvent& t : null::ReaderEvents()) {
         opened = opened || (t.event == access::Event::WindowOpened &&
                             t.element == access::Element{Form_a_propos});
     }
     EXPECT_TRUE(opened);
-    EXPECT_EQ(access::RoleOf({Form_a_propos}), R::Window);
+    EXPECT_EQ(access::RoleOf({Form_a_propos}), R::Dialog);
+    EXPECT_EQ(access::RoleOf({Form1}), R::Window);
+    EXPECT_FALSE(access::StatesOf({Form_a_propos}).modal);
     EXPECT_FALSE(access::StatesOf({Form1->Image3}).unavailable);
+}
+
+// The about window closed, the screen reader's focus goes back to the selector the player had
+// moved, and stays there when the window system gives the keys back to the list only later (as
+// a window manager activates the window again after the loop has turned).
+TEST_F(Model, TheFocusReturnsWhereThePlayerWasWhenTheKeysComeBackLate) {
+    seam::PressKey(Form1, '2');
+    seam::ProcessEvents();
+    const access::Element selector{seam::Selectors().at(1)};
+    ASSERT_EQ(LastFocus(), selector);
+    backend::Current().Post([] { Form_a_propos->ModalResult = mrOk; });
+    Form_a_propos->ShowModal();
+    seam::ProcessEvents();
+    EXPECT_EQ(LastFocus(), selector);
+    // The keys leave the window and come back to the list, whose platform tells of it first.
+    null::Forget();
+    Form1->WindowPeer().FocusClient();
+    Form1->WindowPeer().Activate();
+    Form1->ListBox1->SetFocus();
+    seam::ProcessEvents();
+    ASSERT_FALSE(null::ReaderEvents().empty());
+    EXPECT_EQ(LastFocus(), selector);
+    EXPECT_TRUE(access::DescriptionOf(selector).empty());
+}
+
+// A screen reader acting where no player could: under the refusal box, and on the about window
+// once it has closed. Each action is refused and none runs later.
+TEST_F(Model, NothingRunsForAScreenReaderUnderAMessageBoxOrInAClosedWindow) {
+    seam::SetSelectors({2, 2, 2, 2}); // four of one colour: refused with a box
+    bool blocked = false;
+    std::vector<bool> answers;
+    null::WhileMessageShown([&](const null::ShownMessage&) {
+        blocked =
+            access::StatesOf({Form1}).unavailable && access::StatesOf({Form1->Image1}).unavailable;
+        answers.push_back(access::DoDefaultAction({Form1->Image1})); // the solution
+        answers.push_back(access::DoDefaultAction({Form1->Image3})); // VALIDER again
+        answers.push_back(null::ReaderChoosesMenu(Form1->Handle(), 1));
+        EXPECT_EQ(access::DefaultActionOf({Form1->Image1}), access::Action::None);
+    });
+    seam::PressKey(Form1, VK_RETURN);
+    null::WhileMessageShown(nullptr);
+    seam::ProcessEvents();
+    EXPECT_TRUE(blocked);
+    EXPECT_EQ(answers, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(null::Messages().size(), 1U); // the box came once
+    EXPECT_TRUE(seam::Rows().empty());      // nor the solution, nor a new game, afterwards
+    EXPECT_FALSE(access::StatesOf({Form1}).unavailable);
+    EXPECT_TRUE(Form1->WindowPeer().Active());
+
+    // The about window's button and link, held while it was open, do nothing once it is closed.
+    backend::Current().Post([] { Form_a_propos->ModalResult = mrCancel; });
+    Form_a_propos->ShowModal();
+    EXPECT_FALSE(access::DoDefaultAction({Form_a_propos->BtFermer}));
+    EXPECT_FALSE(access::DoDefaultAction({Form_a_propos->Label5}));
+    seam::ProcessEvents();
+    EXPECT_TRUE(null::Opened().empty());
+    EXPECT_TRUE(Form1->WindowPeer().Active());
 }
 
 } // namespace

@@ -49,6 +49,7 @@ Seen SeenOf(const access::Element& e) {
         }
     }
     seen.action = access::ActionName(access::DefaultActionOf(e));
+    seen.description = access::DescriptionOf(e);
     const TRect b = access::BoundsOf(e);
     seen.x = b.Left;
     seen.y = b.Top;
@@ -92,25 +93,78 @@ const std::map<std::string, access::Event> kEvents{{"focus", access::Event::Focu
                                                    {"namechange", access::Event::NameChanged},
                                                    {"dialogstart", access::Event::WindowOpened},
                                                    {"create", access::Event::ChildAdded},
+                                                   {"destroy", access::Event::ChildrenRemoving},
                                                    {"reorder", access::Event::ChildrenCleared}};
 
-// Whether an object of the windows that show matches.
-bool Found(const expectations::Query& q, std::string& closest) {
+// What a screen reader finds and acts on: an element of the model, or a command of a window's
+// menu bar, which the platform serves.
+struct Object {
+    access::Element element;
+    TForm* menuOf = nullptr;
+    int command = 0;
+};
+
+// The commands of a menu bar's entries, with their names as a screen reader reads them.
+void MenuItems(const std::vector<backend::MenuEntry>& entries,
+               std::vector<std::pair<String, int>>& items) {
+    for (const backend::MenuEntry& entry : entries) {
+        if (!entry.line) {
+            items.emplace_back(StripAccelChars(entry.caption), entry.command);
+        }
+        MenuItems(entry.items, items);
+    }
+}
+
+// An object of the windows that show that matches, if one does.
+std::optional<Object> Find(const expectations::Query& q, std::string& closest) {
     for (TForm* form : {static_cast<TForm*>(Form1), static_cast<TForm*>(Form_a_propos)}) {
         if (!form->Visible()) {
             continue;
         }
-        for (const auto& [depth, seen] : WalkOf(form)) {
+        std::vector<std::pair<int, access::Element>> elements;
+        std::function<void(const access::Element&)> down = [&](const access::Element& e) {
+            elements.emplace_back(0, e);
+            for (const access::Element& child : access::ChildrenOf(e)) {
+                down(child);
+            }
+        };
+        down({form});
+        for (const auto& [depth, e] : elements) {
+            const Seen seen = SeenOf(e);
             const std::string why = q.Mismatch(seen);
             if (why.empty()) {
-                return true;
+                return Object{e};
             }
             if (q.name && seen.name == *q.name) {
                 closest = why;
             }
         }
+        std::vector<std::pair<String, int>> items;
+        MenuItems(null::MenuOf(form->Handle()), items);
+        for (const auto& [name, command] : items) {
+            Seen seen;
+            seen.role = "menu item";
+            seen.name = name;
+            seen.located = false;
+            if (!form->TakesInput()) {
+                seen.states.insert("unavailable");
+            }
+            if (q.Mismatch(seen).empty()) {
+                return Object{{}, form, command};
+            }
+        }
     }
-    return false;
+    return std::nullopt;
+}
+
+// Runs the object's default action as a screen reader does; true when it is told it was done.
+bool PressAsReader(const Object& o) {
+    if (o.menuOf != nullptr) {
+        return null::ReaderChoosesMenu(o.menuOf->Handle(), o.command);
+    }
+    TForm* form = access::FormOf(o.element);
+    return form != nullptr && form->WindowPeer().Handle() != nullptr && access::Valid(o.element) &&
+           access::DoDefaultAction(o.element);
 }
 
 TEST(ScreenReader, TheMainWindowIsAsItsOutlineSays) {
@@ -141,6 +195,7 @@ TEST(ScreenReader, AGamePlayedWithTheKeysIsHeardAndFoundAsTheTableSays) {
     std::size_t told = 0;
     int waited = 0;
     bool pressing = false;
+    std::map<std::string, Object> held;
     std::function<void()> press;
     std::function<void()> check = [&] {
         // After what the keys caused, the calls they posted included, unless they opened a
@@ -168,8 +223,12 @@ TEST(ScreenReader, AGamePlayedWithTheKeysIsHeardAndFoundAsTheTableSays) {
                                << (was.empty() ? "" : ": " + was);
         }
         std::string closest;
-        EXPECT_TRUE(Found(row.object, closest)) << "not found: " << row.object.role << " "
-                                                << row.object.name.value_or("") << " " << closest;
+        const std::optional<Object> found = Find(row.object, closest);
+        EXPECT_TRUE(found) << "not found: " << row.object.role << " "
+                           << row.object.name.value_or("") << " " << closest;
+        if (found && row.act.verb == expectations::Act::Verb::Hold) {
+            held[row.act.label] = *found;
+        }
         ++next;
         if (next < rows.size()) {
             backend::Current().Post(press);
@@ -178,13 +237,29 @@ TEST(ScreenReader, AGamePlayedWithTheKeysIsHeardAndFoundAsTheTableSays) {
         }
     };
     press = [&] {
-        told = null::ReaderEvents().size();
+        const expectations::Row& row = rows[next];
+        const bool presses = row.act.verb == expectations::Act::Verb::Press;
+        // Events are heard from the last row that acted on.
+        if (!row.keys.empty() || presses) {
+            told = null::ReaderEvents().size();
+        }
         backend::Current().Post(check); // before the keys: a key may open a modal window
         pressing = true;
-        for (const std::string& key : rows[next].keys) {
+        for (const std::string& key : row.keys) {
             Press(key);
         }
         pressing = false;
+        if (presses) {
+            SCOPED_TRACE("game.table, line " + std::to_string(row.object.line));
+            std::string closest;
+            const std::optional<Object> o =
+                row.act.label.empty() ? Find(row.object, closest) : held[row.act.label];
+            ASSERT_TRUE(o) << "nothing to press: " << row.object.Written() << " " << closest;
+            const bool done = PressAsReader(*o);
+            if (!row.answer.empty()) {
+                EXPECT_EQ(done ? "done" : "refused", row.answer);
+            }
+        }
     };
     press();
     seam::ProcessEvents();

@@ -98,6 +98,46 @@ def wait_for(what, condition, timeout=20.0):
         time.sleep(0.1)
 
 
+def desktop_accessibility(on):
+    """Turns the desktop's accessibility on or off (org.a11y.Status) as its settings do: on, its
+    screen reader switch (ScreenReaderEnabled; the accessibility bus then turns IsEnabled on as
+    well); off, both. A switch left on is enough for a program to serve screen readers."""
+    from gi.repository import Gio, GLib
+
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    for name in ("ScreenReaderEnabled",) if on else ("ScreenReaderEnabled", "IsEnabled"):
+        bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                      GLib.Variant("(ssv)", ("org.a11y.Status", name, GLib.Variant("b", on))),
+                      None, Gio.DBusCallFlags.NONE, -1, None)
+
+
+class Heard:
+    """The names of the objects the game tells screen readers of, as their events come: an object
+    taking the reader's focus, or renamed. Events are taken in only while take_in() runs."""
+
+    EVENTS = ("object:state-changed:focused", "object:property-change:accessible-name")
+
+    def __init__(self):
+        self.names = []
+        pyatspi.Registry.registerEventListener(self._event, *self.EVENTS)
+
+    def _event(self, event):
+        if event.type.startswith("object:state-changed") and not event.detail1:
+            return  # the focus leaving an object
+        try:
+            self.names.append(event.source.name)
+        except Exception:  # an object that went meanwhile
+            self.names.append("")
+
+    def take_in(self):
+        """Hands over every event already received."""
+        from gi.repository import GLib
+
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+
 def extents(obj):
     box = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return box.x, box.y, box.width, box.height

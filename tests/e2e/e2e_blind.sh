@@ -9,7 +9,9 @@
 
 start_xvfb
 install_recording_xdg_open
+# A blind player's desktop: its screen reader switch is on before the game starts.
 start_accessibility
+reader_switch on
 start_game "$1"
 
 "$A11Y_PYTHON" "$(dirname "$0")/blind.py" "$WIN" || fail "the game played blind went wrong (above)"

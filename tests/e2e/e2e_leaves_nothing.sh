@@ -8,6 +8,7 @@
 #  - address: a session bus of the test's own, given by DBUS_SESSION_BUS_ADDRESS;
 #  - runtime: the same bus found only where the platform keeps it, $XDG_RUNTIME_DIR/bus.
 # With a bus the game is on it (a screen reader sees its menu there) and starts nothing more.
+# Whatever it opens is started without what the game tells the toolkit of screen readers.
 # The processes the game starts are told by a mark in their environment, which they inherit.
 # Usage: e2e_leaves_nothing.sh GAME_EXECUTABLE
 . "$(dirname "$0")/lib.sh"
@@ -19,18 +20,21 @@ need dbus-launch dbus-daemon
 accessibility_available || die "no accessibility bus to test with (Debian packages: tools/packages.txt)"
 
 start_xvfb
-# The desktop's xdg-open, in place: it writes down the session bus address it was given.
+# The desktop's xdg-open, in place: it writes down the session bus address it was given, and
+# whether it was told to serve screen readers whatever the desktop says.
 mkdir -p "$E2E_DIR/bin"
 XDG_LOG=$E2E_DIR/xdg-open.log
+BRIDGE_LOG=$E2E_DIR/xdg-open-bridge.log
 cat >"$E2E_DIR/bin/xdg-open" <<EOF
 #!/bin/sh
 printf '%s\n' "\${DBUS_SESSION_BUS_ADDRESS-unset}" >>'$XDG_LOG'
+printf '%s\n' "\${QT_LINUX_ACCESSIBILITY_ALWAYS_ON-unset}" >>'$BRIDGE_LOG'
 EOF
 chmod +x "$E2E_DIR/bin/xdg-open"
 export PATH=$E2E_DIR/bin:$PATH
 
 MARK=FOLVANE_E2E_MARK=$$.$RANDOM
-RUNTIME=${XDG_RUNTIME_DIR:-$E2E_DIR/runtime}
+RUNTIME=$XDG_RUNTIME_DIR # the test's own (start_xvfb)
 
 # The processes that carry the mark: the game and whatever it started.
 marked_pids() {
@@ -58,6 +62,7 @@ play() {
   export XDG_RUNTIME_DIR
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   : >"$XDG_LOG"
+  : >"$BRIDGE_LOG"
   # The toolkit's folders in the home folder, wherever the test's own are.
   E2E_GAME_ENV="-u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME"
   case "$session" in
@@ -86,6 +91,8 @@ play() {
       fail "[$session] « Règle du jeu » was opened with the session bus address" \
         "\"$(sed -n 1p "$XDG_LOG")\", not with the player's environment (none)"
     fi
+    [ "$(sed -n 1p "$BRIDGE_LOG")" = unset ] ||
+      fail "[$session] « Règle du jeu » was opened with QT_LINUX_ACCESSIBILITY_ALWAYS_ON set"
   else
     fail "[$session] « Règle du jeu » handed nothing to the desktop (xdg-open)"
   fi

@@ -153,10 +153,12 @@ start_watchdog() {
   local parent=$$
   (
     while kill -0 "$parent" 2>/dev/null; do sleep 1; done
-    for f in "$E2E_DIR"/game.pid "$E2E_DIR"/orca.pid "$E2E_DIR"/bus.pid "$E2E_DIR"/xvfb.pid; do
+    for f in "$E2E_DIR"/game.pid "$E2E_DIR"/orca.pid "$E2E_DIR"/xvfb.pid; do
       [ -s "$f" ] && kill -KILL "$(cat "$f")" 2>/dev/null
     done
-    [ -s "$E2E_DIR/a11y.pid" ] && kill -KILL -- "-$(cat "$E2E_DIR/a11y.pid")" 2>/dev/null
+    for f in "$E2E_DIR"/a11y.pid "$E2E_DIR"/bus.pid; do
+      [ -s "$f" ] && kill -KILL -- "-$(cat "$f")" 2>/dev/null
+    done
     remove_short_dirs
     rm -rf "$E2E_DIR"
   ) >/dev/null 2>&1 &
@@ -197,10 +199,30 @@ need() {
   done
 }
 
-# A private X server on a free display number, told by the server itself.
+# The test's own home, settings and runtime folder, and none of the desktop's buses: what the
+# toolkit, the accessibility bus or a screen reader writes (the desktop's accessibility switch
+# among it) goes with the test's folders, and two runs at once meet nowhere (the accessibility
+# bus's socket has a fixed name in the runtime folder). Settings are kept in memory alone.
+own_folders() {
+  export HOME=$E2E_DIR/home
+  export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share \
+    XDG_CACHE_HOME=$HOME/.cache XDG_STATE_HOME=$HOME/.local/state
+  mkdir -p "$HOME"
+  XDG_RUNTIME_DIR=$(short_dir)
+  export XDG_RUNTIME_DIR
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export GSETTINGS_BACKEND=memory
+  # The toolkit joins the accessibility bus and serves a screen reader as the game tells it; a
+  # test that means to force it says so in E2E_GAME_ENV.
+  unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+}
+
+# A private X server on a free display number, told by the server itself, in the test's own
+# folders.
 start_xvfb() {
   need Xvfb xdotool xwininfo import convert compare
   start_watchdog
+  own_folders
   : >"$E2E_DIR/display"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset ${E2E_XVFB_ARGS:-} \
     3>"$E2E_DIR/display" >"$E2E_DIR/xvfb.log" 2>&1 &
@@ -575,36 +597,56 @@ xdg_has_calls() { [ "$(xdg_calls)" -ge "$1" ]; }
 # The Python that has Debian's accessibility modules (pyatspi), whatever python3 comes first.
 A11Y_PYTHON=/usr/bin/python3
 
-# start_accessibility [ADDRESS]: a private D-Bus session (listening at ADDRESS if given) and the
-# accessibility bus on it; the game started after it shows its accessibility tree there.
-start_accessibility() {
-  local out launcher=/usr/libexec/at-spi-bus-launcher
-  need dbus-daemon dbus-send setsid
-  [ -x "$launcher" ] || die "no $launcher (Debian package at-spi2-core)"
-  "$A11Y_PYTHON" -c 'import pyatspi' 2>/dev/null || die "no pyatspi for $A11Y_PYTHON (python3-pyatspi)"
+# start_session_bus [ADDRESS]: a private D-Bus session, listening at ADDRESS if given. What it
+# starts on demand (the accessibility bus a screen reader asks for, the settings' service) is in
+# its process group, and goes with it.
+start_session_bus() {
+  local out
+  need dbus-daemon dbus-send
   out=$(dbus-daemon --session --fork --nopidfile ${1:+"--address=$1"} --print-address=1 --print-pid=1) ||
     die "no D-Bus session bus"
   DBUS_SESSION_BUS_ADDRESS=$(printf '%s\n' "$out" | sed -n 1p)
   SESSION_BUS_PID=$(printf '%s\n' "$out" | sed -n 2p)
   echo "$SESSION_BUS_PID" >"$E2E_DIR/bus.pid"
   export DBUS_SESSION_BUS_ADDRESS
+}
+
+# start_accessibility [ADDRESS]: a private D-Bus session (listening at ADDRESS if given) and the
+# accessibility bus on it, up before the game as on a desktop that starts it with the session;
+# the game started after it shows its accessibility tree there. The desktop's screen reader
+# switch is off until the test turns it on (reader_switch).
+start_accessibility() {
+  local launcher=/usr/libexec/at-spi-bus-launcher
+  need setsid
+  [ -x "$launcher" ] || die "no $launcher (Debian package at-spi2-core)"
+  "$A11Y_PYTHON" -c 'import pyatspi' 2>/dev/null || die "no pyatspi for $A11Y_PYTHON (python3-pyatspi)"
+  start_session_bus "$@"
   # In a session of its own, so that the bus it starts and the registry go with it.
   setsid "$launcher" --launch-immediately >"$E2E_DIR/at-spi.log" 2>&1 &
   A11Y_PID=$!
   echo "$A11Y_PID" >"$E2E_DIR/a11y.pid"
   wait_for "$E2E_TIMEOUT" accessibility_bus_up || die "the accessibility bus did not start"
-  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   log "accessibility bus on the session bus $DBUS_SESSION_BUS_ADDRESS"
 }
 
-# stop_accessibility: the accessibility bus and the session bus go.
+# reader_switch on|off: the desktop's screen reader switch (org.a11y.Status ScreenReaderEnabled),
+# as the desktop's settings turn it when its screen reader is turned on or off.
+reader_switch() {
+  local value=false
+  [ "$1" = on ] && value=true
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:ScreenReaderEnabled \
+    variant:boolean:$value >/dev/null || die "the screen reader switch could not be turned $1"
+}
+
+# stop_accessibility: the accessibility bus and the session bus go, with all they started.
 stop_accessibility() {
   stop_group "$A11Y_PID"
-  stop_pid "$SESSION_BUS_PID"
+  stop_group "$SESSION_BUS_PID"
   A11Y_PID=
   SESSION_BUS_PID=
   rm -f "$E2E_DIR/a11y.pid" "$E2E_DIR/bus.pid"
-  unset DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+  unset DBUS_SESSION_BUS_ADDRESS
 }
 
 accessibility_available() {

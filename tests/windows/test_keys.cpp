@@ -118,13 +118,17 @@ struct Visit {
 };
 Visit AboutWindow(const std::function<void()>& close) {
     Visit visit;
+    // (The loop may turn while the player acts, a link's flash: the guard waits for the end.)
+    static bool acting = false;
     seam::After(50, [&visit, close] {
         visit.shown = Form_a_propos->Visible();
+        acting = true;
         close();
+        acting = false;
         visit.closedByTheKey = Form_a_propos->ModalResult() == mrCancel;
     });
     seam::After(5000, [] {
-        if (Form_a_propos->Visible()) {
+        if (!acting && Form_a_propos->Visible()) {
             Form_a_propos->ModalResult = mrCancel;
         }
     });
@@ -157,6 +161,31 @@ TEST_F(Keyboard, TheAboutWindowOpensWithPAndClosesWithEscapeEnterOrSpace) {
     // The main window takes its keys again.
     PressKey(Form1, '1');
     EXPECT_EQ(ShownColour(0), PegColour(kRed));
+}
+
+TEST_F(Keyboard, TabReachesTheAboutWindowsLinkWhichEnterFollowsAndAFrameShows) {
+    const RecordedOpenings opened;
+    TControl* focused = nullptr;
+    bool framed = false;
+    bool stayed = false;
+    const Visit visit = AboutWindow([&] {
+        const TRect link = Form_a_propos->Scale()(Form_a_propos->Label5->BoundsRect());
+        const TRect around{link.Left - 2, link.Top - 2, link.Right + 2, link.Bottom + 2};
+        const Image before = GrabPart(Form_a_propos, around);
+        PressKey(Form_a_propos, VK_TAB); // from "Fermer" to the link
+        focused = Form_a_propos->FocusedControl();
+        framed = GrabPart(Form_a_propos, around) != before;
+        PressKey(Form_a_propos, VK_RETURN); // followed, not closing the window
+        stayed = Form_a_propos->ModalResult() == mrNone;
+        PressKey(Form_a_propos, VK_TAB); // back to "Fermer"
+        PressKey(Form_a_propos, VK_ESCAPE);
+    });
+    EXPECT_TRUE(visit.shown);
+    EXPECT_EQ(focused, Form_a_propos->Label5);
+    EXPECT_TRUE(framed) << "no focus frame around the link";
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(opened.Targets(), std::vector<std::string>{kVornGamesMail});
+    EXPECT_TRUE(visit.closedByTheKey);
 }
 
 } // namespace

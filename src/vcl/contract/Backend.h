@@ -83,11 +83,13 @@ struct Element {
 
 // What the core tells a back end, which tells its platform.
 enum class Event : std::uint8_t {
-    Focus,           // the screen reader's focus moved to the element
-    NameChanged,     // the element's name changed
-    ChildAdded,      // a row (the element) was added to its list
-    ChildrenCleared, // every row of the list (the element) went
-    WindowOpened,    // a window (the element) was shown modally, as a dialog
+    Focus,            // the screen reader's focus moved to the element
+    NameChanged,      // the element's name changed
+    ChildAdded,       // a row (the element) was added to its list
+    ChildrenRemoving, // every row of the list (the element) is about to go: its rows are still
+                      // there, to be told gone while a screen reader can still place them
+    ChildrenCleared,  // every row of the list (the element) went
+    WindowOpened,     // a window (the element) was shown modally, as a dialog
 };
 
 } // namespace vcl::access
@@ -214,6 +216,10 @@ public:
     virtual void ScreenScaleChanged() = 0;
     // What a screen reader asks of the window.
     [[nodiscard]] virtual ReaderHost& Reader() = 0;
+    // Whether the window takes input now: it shows, and no modal window nor message box is above
+    // it. What its native objects do by themselves for a screen reader (a menu's items, a
+    // button's action) is refused while it does not: told unavailable, answered as not done.
+    [[nodiscard]] virtual bool TakesInput() const = 0;
 
 protected:
     ~WindowHost() = default;
@@ -369,6 +375,12 @@ public:
     [[nodiscard]] virtual bool Visible() const = 0;
     // Whether it is the active window, the one the keys go to.
     [[nodiscard]] virtual bool Active() const = 0;
+    // Makes it the active window, with or without a window manager (once a modal window or a
+    // message box above it has gone).
+    virtual void Activate() = 0;
+    // Gives the keys to the window itself, none of its windowed controls: a windowless control
+    // of the core has the focus.
+    virtual void FocusClient() = 0;
     // Shown so that no other window of the program takes input until EndModal.
     virtual void BeginModal(bool centred, int left, int top) = 0;
     // Hidden again, and the window that was active before it is active again.

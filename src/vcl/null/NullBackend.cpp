@@ -167,7 +167,9 @@ public:
     }
     // The window becomes the active one, and the keys go back to the control of it that had
     // them last.
-    void Activate();
+    void Activate() override;
+    // The keys stay with the window; none of its controls has them.
+    void FocusClient() override;
 
     // What waits to be painted, painted now: the surface, then the windowed controls above it.
     void PaintPending() {
@@ -252,6 +254,13 @@ void NullControl::Focus() {
         former->host.FocusChanged(false);
     }
     host.FocusChanged(true);
+    // As a platform tells its screen readers of its own control taking the focus.
+    const backend::ReaderHost& reader = window_.Host().Reader();
+    for (const access::Element& e : reader.ChildrenOf(reader.Root())) {
+        if (reader.PeerOf(e) != nullptr && reader.PeerOf(e)->Handle() == this) {
+            The().events.push_back({access::Event::Focus, e});
+        }
+    }
 }
 
 void NullWindow::Activate() {
@@ -259,6 +268,15 @@ void NullWindow::Activate() {
     const NullControl* focused = The().focused;
     if (lastFocus != nullptr && (focused == nullptr || &focused->Window() != this)) {
         lastFocus->Focus();
+    }
+}
+
+void NullWindow::FocusClient() {
+    lastFocus = nullptr;
+    NullControl* former = The().focused;
+    if (former != nullptr && &former->Window() == this) {
+        The().focused = nullptr;
+        former->host.FocusChanged(false);
     }
 }
 
@@ -675,6 +693,16 @@ void ChooseMenu(void* window, int command) {
     if (NullWindow* w = WindowOf(window); w != nullptr && !w->Blocked()) {
         w->Host().MenuChosen(command);
     }
+}
+
+bool ReaderChoosesMenu(void* window, int command) {
+    NullWindow* w = WindowOf(window);
+    if (w == nullptr) {
+        return false;
+    }
+    const bool takes = w->Host().TakesInput();
+    w->Host().MenuChosen(command);
+    return takes;
 }
 
 String HintAt(void* window, int x, int y) {

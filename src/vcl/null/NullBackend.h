@@ -97,6 +97,10 @@ struct WindowState {
 [[nodiscard]] const std::vector<backend::MenuEntry>& MenuOf(void* window);
 // Chooses a command of the window's menu, as a player does.
 void ChooseMenu(void* window, int command);
+// Runs a command of the window's menu as a screen reader does, through the menu bar's own
+// objects, which nothing blocks: what it is answered, done (true) or refused (false: the window
+// takes no input), as the platform answers it.
+bool ReaderChoosesMenu(void* window, int command);
 [[nodiscard]] String HintAt(void* window, int x, int y);
 [[nodiscard]] TCursor CursorAt(void* window, int x, int y);
 

@@ -6,7 +6,7 @@
 // Windowless controls have no widget: the surface they are painted on stands for them with
 // children of its own, one interface for each control the model exposes, made when first asked
 // for and deleted when the control goes or the surface does. Nothing is made while no screen
-// reader listens (QAccessible::isActive).
+// reader listens (ScreenReaderListens: the desktop's status, QtReaderStatus.cpp).
 //
 // What Orca 43 does with what Qt 6.4 sends (found by running Orca on the game under Xvfb and
 // reading its debug log), and how it is met here:
@@ -17,6 +17,7 @@
 //   in a row would be heard once. A windowless control that takes the focus is given a new
 //   interface (a new object for the screen reader) before its focus event.
 #include "QtBackend.h"
+#include "QtReaderStatus.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -336,11 +337,89 @@ private:
     }
 };
 
+// The element of the window whose native object is this widget, or an empty one.
+access::Element ElementOfWidget(const QWidget* widget) {
+    const backend::ReaderHost* reader = ReaderOf(widget);
+    if (reader == nullptr) {
+        return {};
+    }
+    for (const access::Element& e : reader->ChildrenOf(reader->Root())) {
+        if (WidgetOf(*reader, e) == widget) {
+            return e;
+        }
+    }
+    return {};
+}
+
+// The states of a windowed control's widget, as the model has them.
+QAccessible::State ModelState(const QWidget* widget, QAccessible::State s) {
+    const backend::ReaderHost* reader = ReaderOf(widget);
+    const access::Element e = ElementOfWidget(widget);
+    if (reader == nullptr || e.Empty()) {
+        return s;
+    }
+    const access::States model = reader->StatesOf(e);
+    s.focused = model.focused;
+    s.disabled = s.disabled || model.unavailable;
+    s.invisible = s.invisible || model.invisible;
+    return s;
+}
+
+// ---- the push button ----
+
+// The about window's button: its name, its states and its action the model's, so that a screen
+// reader's press is refused while its window takes no input (a message box above it) or has
+// closed, though Qt's own button would press it.
+class ButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ButtonAccessible(ButtonWidget* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
+        const backend::ReaderHost* reader = ReaderOf(widget());
+        if (t == QAccessible::Name && reader != nullptr) {
+            return ToQString(reader->NameOf(ElementOfWidget(widget())));
+        }
+        return QAccessibleWidget::text(t);
+    }
+    [[nodiscard]] QAccessible::State state() const override {
+        return ModelState(widget(), QAccessibleWidget::state());
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface) {
+            return Presses() ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+    [[nodiscard]] QStringList actionNames() const override {
+        return Presses() ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& name) override {
+        if (backend::ReaderHost* reader = ReaderOf(widget());
+            reader != nullptr && name == pressAction()) {
+            reader->DoDefaultAction(ElementOfWidget(widget()));
+        }
+    }
+
+private:
+    [[nodiscard]] bool Presses() const {
+        const backend::ReaderHost* reader = ReaderOf(widget());
+        return reader != nullptr &&
+               reader->DefaultActionOf(ElementOfWidget(widget())) == access::Action::Press;
+    }
+};
+
 // ---- the history list and its rows ----
 
 class ListAccessible : public QAccessibleWidget {
 public:
     explicit ListAccessible(ListBoxWidget* list) : QAccessibleWidget(list, QAccessible::List) {}
+
+    // Focused while the screen reader's focus is on the list or one of its rows, not while it is
+    // on a selector; unavailable under a modal window.
+    [[nodiscard]] QAccessible::State state() const override {
+        return ModelState(widget(), QAccessibleWidget::state());
+    }
 
     [[nodiscard]] QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
@@ -385,18 +464,7 @@ public:
 
 private:
     // The list's element: the window's child whose native object is this widget.
-    [[nodiscard]] access::Element Self() const {
-        const backend::ReaderHost* reader = ReaderOf(widget());
-        if (reader == nullptr) {
-            return {};
-        }
-        for (const access::Element& e : reader->ChildrenOf(reader->Root())) {
-            if (WidgetOf(*reader, e) == widget()) {
-                return e;
-            }
-        }
-        return {};
-    }
+    [[nodiscard]] access::Element Self() const { return ElementOfWidget(widget()); }
 };
 
 // ---- the windows ----
@@ -409,6 +477,9 @@ public:
     [[nodiscard]] QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
             return ToQString(Reader().NameOf(Reader().Root()));
+        }
+        if (t == QAccessible::Description) {
+            return ToQString(Reader().DescriptionOf(Reader().Root()));
         }
         return QAccessibleWidget::text(t);
     }
@@ -439,7 +510,10 @@ QAccessibleInterface* Factory(const QString& /*key*/, QObject* object) {
     if (auto* list = dynamic_cast<ListBoxWidget*>(object); list != nullptr) {
         return new ListAccessible(list);
     }
-    return nullptr;
+    if (auto* button = dynamic_cast<ButtonWidget*>(object); button != nullptr) {
+        return new ButtonAccessible(button);
+    }
+    return MenuItemInterface(object);
 }
 
 } // namespace
@@ -450,15 +524,15 @@ void InstallAccessibility() {
 
 void TellScreenReader(Surface* surface, access::Event event, const access::Element& e) {
     if (event == access::Event::ChildrenCleared) {
-        // The rows' interfaces go; those the screen reader knows of are told gone first.
+        // The rows' interfaces go: the screen reader was told so while they were there.
         if (Interfaces* made = Interfaces::Find(surface)) {
-            made->rows.Clear(true);
+            made->rows.Clear(false);
         }
         return;
     }
     // An object is made only for a screen reader that listens: a long game without one keeps
     // none.
-    if (!QAccessible::isActive()) {
+    if (!QAccessible::isActive() || !ScreenReaderListens()) {
         return;
     }
     const backend::ReaderHost& reader = surface->Host().Reader();
@@ -470,13 +544,26 @@ void TellScreenReader(Surface* surface, access::Event event, const access::Eleme
         return;
     }
     case access::Event::NameChanged:
-        // Qt's own widgets tell of their new names themselves (SetAccessibleName).
+        // Qt's own widgets tell of their new names themselves (SetAccessibleName). Orca does
+        // not speak a renamed object that has its focus (see above): it hears it as a new
+        // object taking the focus.
         if (reader.PeerOf(e) == nullptr) {
-            Send(InterfaceOf(surface, e), QAccessible::NameChanged);
+            if (e == reader.Focus() && e != reader.Root()) {
+                Send(InterfaceOf(surface, e, true), QAccessible::Focus);
+            } else {
+                Send(InterfaceOf(surface, e), QAccessible::NameChanged);
+            }
         }
         return;
     case access::Event::ChildAdded:
         Send(InterfaceOf(surface, e), QAccessible::ObjectCreated);
+        return;
+    case access::Event::ChildrenRemoving:
+        // Told while the rows are still there: Qt tells a screen reader of an object gone only
+        // while it can still place it in its parent.
+        for (const access::Element& row : reader.ChildrenOf(e)) {
+            Send(InterfaceOf(surface, row), QAccessible::ObjectDestroyed);
+        }
         return;
     case access::Event::WindowOpened:    // Qt tells of a window that shows, as of any window
     case access::Event::ChildrenCleared: // told above

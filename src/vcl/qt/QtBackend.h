@@ -18,6 +18,7 @@
 
 class QPainter;
 class QMenuBar;
+class QAccessibleInterface;
 class QKeyEvent;
 class QMouseEvent;
 
@@ -153,6 +154,8 @@ public:
     void Invalidate(const TRect& r) override;
     void Update() override;
     [[nodiscard]] bool Active() const override;
+    void Activate() override;
+    void FocusClient() override;
     void AccessibleEvent(access::Event event, const access::Element& element) override;
     [[nodiscard]] void* Handle() override { return window_; }
     [[nodiscard]] FormWindow* Window() const { return window_; }
@@ -161,13 +164,15 @@ private:
     void Place(bool centred, int left, int top);
 
     FormWindow* window_;
-    QPointer<QWidget> opener_; // the window active before a modal showing
     QPointer<QWidget> owner_;
     bool fixed_ = true;
 };
 
 // What screen readers find in the windows (QtAccessible.cpp), and what they are told.
 void InstallAccessibility();
+// The screen reader's object for an item of a form's menu bar (QtAccessibleMenu.cpp), or null
+// for any other object.
+QAccessibleInterface* MenuItemInterface(QObject* object);
 void TellScreenReader(Surface* surface, access::Event event, const access::Element& element);
 
 // The list box: a sunken frame around the rows' area (its viewport), which the list paints, and

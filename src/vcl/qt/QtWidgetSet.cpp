@@ -1,6 +1,7 @@
 // The Qt widget set: the application, its loops, message boxes, the program's resources, text
 // metrics, the palette, the clock and the desktop's programs for documents and links.
 #include "QtBackend.h"
+#include "QtReaderStatus.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -237,6 +238,7 @@ QtWidgetSet::QtWidgetSet(int& argc, char** argv) {
     const char* slash = std::strrchr(path, '/');
     programName = slash != nullptr ? slash + 1 : path;
     const bool noSessionBus = TellToolkitNoSessionBus();
+    PrepareScreenReaderBridge(!noSessionBus);
     startingUp = true;
     qInstallMessageHandler(StartUpMessages);
     app_ = std::make_unique<QApplication>(argc, argv);
@@ -248,6 +250,7 @@ QtWidgetSet::QtWidgetSet(int& argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     app_->installEventFilter(&keys_);
     InstallAccessibility();
+    FollowScreenReaderStatus();
     // Name and version for the desktop, from the program's version block.
     if (const String name = VersionValue("ProductName"); !name.empty()) {
         QCoreApplication::setApplicationName(ToQString(name));
@@ -366,12 +369,14 @@ TSize QtWidgetSet::TextBlock(const FontFace& font, const String& text, int width
 bool QtWidgetSet::OpenDocument(const String& path, bool /*maximised*/) {
     // The desktop's opener takes no wish for the size of the window it opens.
     const QUrl url = QUrl::fromLocalFile(ToQString(path));
-    return url.isValid() && QDesktopServices::openUrl(url);
+    return url.isValid() &&
+           StartedAsThePlayerWould([&url] { return QDesktopServices::openUrl(url); });
 }
 
 bool QtWidgetSet::OpenLink(const String& link) {
     const QUrl url(ToQString(link), QUrl::StrictMode);
-    return url.isValid() && QDesktopServices::openUrl(url);
+    return url.isValid() &&
+           StartedAsThePlayerWould([&url] { return QDesktopServices::openUrl(url); });
 }
 
 } // namespace

@@ -277,7 +277,6 @@ bool WindowPeer::Visible() const {
 }
 
 void WindowPeer::BeginModal(bool centred, int left, int top) {
-    opener_ = QApplication::activeWindow();
     window_->setWindowModality(Qt::ApplicationModal);
     Show(centred, left, top);
 }
@@ -287,15 +286,25 @@ void WindowPeer::EndModal() {
     // visible window's modality cannot change.
     window_->hide();
     window_->setWindowModality(Qt::NonModal);
-    // The window that opened this one is the active one again, with its focus where it was,
-    // once the window system has taken the hidden window's activation away.
-    QPointer<QWidget> opener = opener_;
-    if (opener != nullptr && opener != window_) {
-        QTimer::singleShot(0, opener, [opener] {
-            if (opener != nullptr && opener->isVisible()) {
-                opener->activateWindow();
-            }
-        });
+}
+
+void WindowPeer::Activate() {
+    // At once, and again once the window system has taken a hidden window's activation away
+    // (without a window manager, nothing else gives it back).
+    window_->raise();
+    window_->activateWindow();
+    QPointer<QWidget> window = window_;
+    QTimer::singleShot(0, window, [window] {
+        if (window != nullptr && window->isVisible() && !window->isActiveWindow()) {
+            window->activateWindow();
+        }
+    });
+}
+
+void WindowPeer::FocusClient() {
+    // No widget of the window keeps the keys; they come to the window itself.
+    if (QWidget* focused = window_->focusWidget(); focused != nullptr) {
+        focused->clearFocus();
     }
 }
 

@@ -153,8 +153,9 @@ Accessible* ObjectFor(HWND hwnd);
 
 // ---- one window's object ----
 
-// The object of a form's window (`control` null) or of one of its windowed controls.
-class Accessible final : public IAccessible {
+// The object of a form's window (`control` null) or of one of its windowed controls. It names
+// its own window (IOleWindow), as WindowFromAccessibleObject asks.
+class Accessible final : public IAccessible, public IOleWindow {
 public:
     Accessible(HWND window, HWND form) : window_(window), form_(form) {}
     ~Accessible() = default;
@@ -181,6 +182,11 @@ public:
             AddRef();
             return S_OK;
         }
+        if (riid == __uuidof(IOleWindow)) {
+            *out = static_cast<IOleWindow*>(this);
+            AddRef();
+            return S_OK;
+        }
         *out = nullptr;
         return E_NOINTERFACE;
     }
@@ -192,6 +198,16 @@ public:
         }
         return left;
     }
+
+    // ---- IOleWindow: the window the object stands for ----
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
+        if (window == nullptr) {
+            return E_POINTER;
+        }
+        *window = gone_ ? nullptr : window_;
+        return gone_ ? CO_E_OBJNOTCONNECTED : S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL /*enter*/) override { return E_NOTIMPL; }
 
     // ---- IDispatch: screen readers call IAccessible itself ----
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
@@ -229,7 +245,9 @@ public:
             return Loaded().createStdAccessibleObject(window_, OBJID_WINDOW, __uuidof(IDispatch),
                                                       reinterpret_cast<void**>(parent));
         }
-        // A windowed control lies in its form's client area.
+        // A windowed control lies in its form's client area, straight: the system's object of
+        // a child window between them answers nothing under Wine, where a screen reader going
+        // up would be lost. Its own window it names itself (IOleWindow).
         return Dispatch(ObjectFor(form_), parent);
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
@@ -625,12 +643,23 @@ void Raise(DWORD event, const Address& at, LONG object = OBJID_CLIENT) {
 
 LRESULT ServeAccessibleObject(HWND hwnd, WPARAM wparam, LPARAM lparam) {
     // The object id travels in the low 32 bits.
-    if (static_cast<LONG>(static_cast<DWORD>(lparam)) != OBJID_CLIENT) {
+    const auto id = static_cast<LONG>(static_cast<DWORD>(lparam));
+    if (id != OBJID_CLIENT && !(id == OBJID_MENU && Window::Of(hwnd) != nullptr)) {
         return 0;
     }
     const Libraries& libraries = Loaded();
     if (!libraries.ready) {
         return 0; // the system's own object, then
+    }
+    if (id == OBJID_MENU) {
+        // A form's menu bar: made for the question, and the system's to hold from there on.
+        IAccessible* menu = MakeMenuAccessible(hwnd);
+        if (menu == nullptr) {
+            return 0;
+        }
+        const LRESULT served = libraries.lresultFromObject(__uuidof(IAccessible), wparam, menu);
+        menu->Release();
+        return served;
     }
     // The interface named by __uuidof, its value itself: the symbol IID_IAccessible can bind to a
     // thunk of oleacc's import library, and the system would then refuse the object.
@@ -677,6 +706,15 @@ void TellScreenReaders(Window& window, access::Event event, const access::Elemen
         const Address row = AddressOf(form, reader, e);
         Raise(EVENT_OBJECT_CREATE, row);
         Raise(EVENT_OBJECT_REORDER, Address{row.hwnd, CHILDID_SELF});
+        return;
+    }
+    case access::Event::ChildrenRemoving: {
+        // Each row told gone while a screen reader can still ask which it was.
+        const Address list = AddressOf(form, reader, e);
+        const auto rows = static_cast<LONG>(reader.ChildrenOf(e).size());
+        for (LONG row = 0; row < rows; ++row) {
+            Raise(EVENT_OBJECT_DESTROY, Address{list.hwnd, row + 1});
+        }
         return;
     }
     case access::Event::ChildrenCleared:

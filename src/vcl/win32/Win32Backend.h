@@ -21,6 +21,8 @@
 #include <tuple>
 #include <vector>
 
+struct IAccessible; // oleacc.h, for the files that serve screen readers
+
 namespace vcl::win32 {
 
 // The system's form of a colour.
@@ -160,6 +162,8 @@ public:
     void Invalidate(const TRect& r) override;
     void Update() override;
     [[nodiscard]] bool Active() const override;
+    void Activate() override;
+    void FocusClient() override;
     void AccessibleEvent(access::Event event, const access::Element& element) override;
     [[nodiscard]] void* Handle() override {
         Realise();
@@ -242,7 +246,6 @@ private:
     int nextChild_ = 100;
     HWND focus_ = nullptr;       // the child that had the focus when the window left
     std::vector<HWND> disabled_; // the windows a modal showing took input from
-    HWND opener_ = nullptr;      // the window active before a modal showing
 };
 
 std::unique_ptr<backend::ListBoxPeer> MakeListBox(backend::ListHost& host,
@@ -257,6 +260,9 @@ LRESULT CALLBACK ListProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
 // The answer to WM_GETOBJECT of a form's window or of a windowed control's: the client area's
 // object, made when first asked for; 0 for what the system answers itself.
 LRESULT ServeAccessibleObject(HWND hwnd, WPARAM wparam, LPARAM lparam);
+// The screen readers' object of a form's menu bar (Win32AccessibleMenu.cpp), one reference held
+// by the caller; null when the window has no menu.
+IAccessible* MakeMenuAccessible(HWND window);
 // A windowed control's new window answers WM_GETOBJECT too (its procedure is wrapped), and its
 // object goes with it.
 void ServeAccessibility(HWND child);

@@ -486,7 +486,6 @@ bool Window::Visible() const {
 
 void Window::BeginModal(bool centred, int left, int top) {
     Realise();
-    opener_ = GetActiveWindow();
     disabled_.clear();
     Others others{hwnd_, &disabled_};
     EnumThreadWindows(GetCurrentThreadId(), CollectOthers, reinterpret_cast<LPARAM>(&others));
@@ -508,11 +507,21 @@ void Window::EndModal() {
     if (hwnd_ != nullptr) {
         ShowWindow(hwnd_, SW_HIDE);
     }
-    if (opener_ != nullptr && IsWindow(opener_) != 0) {
-        SetActiveWindow(opener_);
-        SetForegroundWindow(opener_);
+}
+
+void Window::Activate() {
+    if (hwnd_ != nullptr && IsWindowVisible(hwnd_) != 0) {
+        SetForegroundWindow(hwnd_);
+        SetActiveWindow(hwnd_);
     }
-    opener_ = nullptr;
+}
+
+void Window::FocusClient() {
+    // The window itself takes the keys; none of its controls is to have them back.
+    focus_ = nullptr;
+    if (hwnd_ != nullptr) {
+        ::SetFocus(hwnd_);
+    }
 }
 
 void Window::Invalidate(const TRect& r) {

@@ -115,24 +115,24 @@ TEST_F(ScreenReader, TheMainWindowIsAFrameOfNamedControlsAndNoDecoration) {
         const char* name;
     };
     const Expected expected[] = {
-        {QAccessible::StaticText, "Programme réalisé par Théo Marchal avec l'accord de "},
         {QAccessible::Button, "Voir la solution"},
-        {QAccessible::Button, "Pion A : jaune"},
-        {QAccessible::Button, "Pion B : rouge"},
-        {QAccessible::Button, "Pion C : bleu"},
-        {QAccessible::Button, "Pion D : jaune"},
+        {QAccessible::Button, "Nouvelle partie"},
         {QAccessible::StaticText, "A"},
         {QAccessible::StaticText, "B"},
         {QAccessible::StaticText, "C"},
         {QAccessible::StaticText, "D"},
         {QAccessible::StaticText, "Valeur"},
-        {QAccessible::Link, "Vorn Games"},
-        {QAccessible::Button, "Valider"},
-        {QAccessible::Button, "Nouvelle partie"},
         {QAccessible::List, "Historique"},
+        {QAccessible::Button, "Pion A : jaune"},
+        {QAccessible::Button, "Pion B : rouge"},
+        {QAccessible::Button, "Pion C : bleu"},
+        {QAccessible::Button, "Pion D : jaune"},
+        {QAccessible::Button, "Valider"},
+        {QAccessible::StaticText, "Programme réalisé par Théo Marchal avec l'accord de "},
+        {QAccessible::Link, "Vorn Games"},
     };
-    // The controls under the window's client area, in the order they are made: the heading strip
-    // is not among them.
+    // The controls under the window's client area, in reading order: the heading strip is not
+    // among them.
     QAccessibleInterface* client = nullptr;
     for (int i = 0; i < window->childCount(); ++i) {
         if (window->child(i)->role() != QAccessible::MenuBar) {
@@ -213,7 +213,7 @@ TEST_F(ScreenReader, TheListsItemsAreItsRowsAsSpoken) {
         QAccessibleInterface* row = list->child(i);
         EXPECT_EQ(row->role(), QAccessible::ListItem);
         EXPECT_EQ(NameOf(row), expected[i]);
-        EXPECT_FALSE(row->state().selected);
+        EXPECT_EQ(row->state().selected, i == 2); // the newest, where the screen reader went
     }
     // A row chosen with the mouse is the selected one; its place is the row's.
     Click(Form1, RowGap(1).x, RowGap(1).y);
@@ -255,13 +255,14 @@ TEST_F(ScreenReader, TheAboutWindowIsAModalDialogOfItsTextsLinkAndButton) {
         (std::vector<std::pair<QAccessible::Role, std::string>>{
             {QAccessible::Client, ""},
             {QAccessible::StaticText, "Version 1.3"},
-            {QAccessible::StaticText, "Programme & graphismes de Théo Marchal (www.example.net)"},
             {QAccessible::Link, "Idée originale de Vorn Games pour l'association REPA"},
             {QAccessible::StaticText, "(Réfléchir Encore, Puis Agir ;-)) )"},
+            {QAccessible::StaticText, "Programme & graphismes de Théo Marchal (www.example.net)"},
             {QAccessible::Button, "Fermer"},
         }));
-    // Shown no longer, it is a window again.
-    EXPECT_EQ(Root(Form_a_propos)->role(), QAccessible::Window);
+    // Shown no longer, it is still a dialog (a screen reader keeps the role it first read), no
+    // longer modal.
+    EXPECT_EQ(Root(Form_a_propos)->role(), QAccessible::Dialog);
     EXPECT_FALSE(Root(Form_a_propos)->state().modal);
 }
 
@@ -314,11 +315,13 @@ Seen SeenOf(QAccessibleInterface* iface, const QWidget* client) {
         {QAccessible::StaticText, "static text"},
         {QAccessible::Graphic, "graphic"},
         {QAccessible::List, "list"},
-        {QAccessible::ListItem, "list item"}};
+        {QAccessible::ListItem, "list item"},
+        {QAccessible::MenuItem, "menu item"}};
     Seen seen;
     const auto role = roles.find(iface->role());
     seen.role = role != roles.end() ? role->second : "";
     seen.name = NameOf(iface);
+    seen.description = iface->text(QAccessible::Description).toStdString();
     const QAccessible::State s = iface->state();
     const std::pair<bool, const char*> states[] = {
         {s.focusable, "focusable"},  {s.focused, "focused"},       {s.pressed, "pressed"},
@@ -344,9 +347,8 @@ Seen SeenOf(QAccessibleInterface* iface, const QWidget* client) {
     return seen;
 }
 
-// A window as a screen reader walks it: the window, then the controls of its client area.
-std::vector<std::pair<int, Seen>> WalkOf(TForm* form) {
-    QAccessibleInterface* window = Root(form);
+// The widget of a window's client area.
+QWidget* ClientOf(TForm* form) {
     auto* surface = static_cast<QWidget*>(form->Handle())
                         ->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget* w : static_cast<QWidget*>(form->Handle())
@@ -355,6 +357,13 @@ std::vector<std::pair<int, Seen>> WalkOf(TForm* form) {
             surface = w;
         }
     }
+    return surface;
+}
+
+// A window as a screen reader walks it: the window, then the controls of its client area.
+std::vector<std::pair<int, Seen>> WalkOf(TForm* form) {
+    QAccessibleInterface* window = Root(form);
+    QWidget* surface = ClientOf(form);
     // The window's name, role and states, over its client area, as Windows' client object is.
     QAccessibleInterface* client = QAccessible::queryAccessibleInterface(surface);
     Seen root = SeenOf(window, surface);
@@ -401,28 +410,79 @@ void Press(TForm* form, const std::string& name) {
                                       (stroke->Holds(expectations::kAltKey) ? ssAlt : 0)));
 }
 
-// The table's rows played with the keys, each object found as it says (what is heard is the
-// accessibility bus's: e2e_blind and e2e_orca listen to it).
+// The objects of a window's menu bar, its items and their menus' items, depth first.
+void MenuItems(QAccessibleInterface* iface, std::vector<QAccessibleInterface*>& items) {
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        if (child == nullptr) {
+            continue;
+        }
+        if (child->role() == QAccessible::MenuItem) {
+            items.push_back(child);
+        }
+        if (child->role() != QAccessible::Client) {
+            MenuItems(child, items);
+        }
+    }
+}
+
+// An object of the windows that show, their menu bars' included, that matches the query.
+QAccessibleInterface* FindObject(const expectations::Query& q) {
+    for (TForm* form : {static_cast<TForm*>(Form1), static_cast<TForm*>(Form_a_propos)}) {
+        auto* window = static_cast<QWidget*>(form->Handle());
+        if (!window->isVisible()) {
+            continue;
+        }
+        std::vector<QAccessibleInterface*> objects{Root(form)};
+        Walk(Root(form), objects);
+        std::vector<QAccessibleInterface*> items;
+        MenuItems(Root(form), items);
+        const auto walk = WalkOf(form);
+        for (QAccessibleInterface* iface : objects) {
+            Seen seen = SeenOf(iface, ClientOf(form));
+            if (iface == Root(form)) {
+                seen = walk.front().second; // the window over its client area, as walked
+            }
+            if (iface->role() != QAccessible::MenuItem && q.Mismatch(seen).empty()) {
+                return iface;
+            }
+        }
+        for (QAccessibleInterface* iface : items) {
+            Seen seen = SeenOf(iface, ClientOf(form));
+            seen.located = false;
+            if (q.Mismatch(seen).empty()) {
+                return iface;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// A screen reader's press of an object's default action: done when it has one to run.
+bool PressAsReader(QAccessibleInterface* iface) {
+    QAccessibleActionInterface* actions =
+        iface != nullptr && iface->isValid() ? iface->actionInterface() : nullptr;
+    const QString press = QAccessibleActionInterface::pressAction();
+    if (actions == nullptr || !actions->actionNames().contains(press)) {
+        return false;
+    }
+    actions->doAction(press);
+    return true;
+}
+
+// The table's rows played with the keys, each object found as it says, and what a screen reader
+// does done as it says it (what is heard is the accessibility bus's: e2e_blind and e2e_orca
+// listen to it).
 TEST_F(ScreenReader, AGamePlayedWithTheKeysShowsWhatTheTableSays) {
     const std::vector<expectations::Row> rows = expectations::ReadTable(kFiles + "/game.table");
     NewGame(1797465718);
     std::size_t row = 0;
-    const auto found = [](const expectations::Query& q) {
-        for (TForm* form : {static_cast<TForm*>(Form1), static_cast<TForm*>(Form_a_propos)}) {
-            if (!static_cast<QWidget*>(form->Handle())->isVisible()) {
-                continue;
-            }
-            for (const auto& [depth, seen] : WalkOf(form)) {
-                if (q.Mismatch(seen).empty()) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    };
+    std::map<std::string, QAccessible::Id> held;
     std::function<void()> next = [&] {
         for (; row < rows.size(); ++row) {
             const expectations::Row& r = rows[row];
+            SCOPED_TRACE("game.table, line " + std::to_string(r.object.line));
+            TForm* front = Application->ModalForm() != nullptr ? Application->ModalForm() : Form1;
             if (!r.keys.empty() && r.keys.front() == "p") {
                 // The about window opens: the rows after it are looked at from its own loop.
                 ++row;
@@ -431,22 +491,46 @@ TEST_F(ScreenReader, AGamePlayedWithTheKeysShowsWhatTheTableSays) {
                 return;
             }
             for (const std::string& key : r.keys) {
-                Press(Application->ModalForm() != nullptr ? Application->ModalForm() : Form1, key);
+                Press(front, key);
             }
-            ProcessEventsFor(20);
+            if (front->Modal() && front->ModalResult != mrNone) {
+                // The keys closed it: the rows after it once its loop has returned.
+                ++row;
+                After(50, next);
+                return;
+            }
             // The screen reader's focus: a state the bus tells; the rest of the row here.
             expectations::Query q = r.object;
             std::erase_if(q.states, [](const std::string& s) {
                 return s.find("focused") != std::string::npos;
             });
-            EXPECT_TRUE(found(q)) << "game.table, line " << r.object.line << ": " << r.object.role
-                                  << " " << r.object.name.value_or("");
+            if (r.act.verb == expectations::Act::Verb::Press) {
+                QAccessibleInterface* target =
+                    r.act.label.empty() ? FindObject(q)
+                                        : QAccessible::accessibleInterface(held[r.act.label]);
+                // (no ASSERT here: a row that fails must not leave the about window's loop
+                // running)
+                EXPECT_TRUE(!r.act.label.empty() || target != nullptr) << q.Written();
+                const bool done = target != nullptr && PressAsReader(target);
+                if (!r.answer.empty()) {
+                    EXPECT_EQ(done ? "done" : "refused", r.answer);
+                }
+            }
+            ProcessEventsFor(20);
+            QAccessibleInterface* found = FindObject(q);
+            EXPECT_NE(found, nullptr) << q.Written();
+            if (found != nullptr && r.act.verb == expectations::Act::Verb::Hold) {
+                held[r.act.label] = QAccessible::uniqueId(found);
+            }
         }
         if (Application->ModalForm() != nullptr) {
             Application->ModalForm()->ModalResult = mrCancel;
         }
     };
     next();
+    for (int waited = 0; row < rows.size() && waited < 200; ++waited) {
+        ProcessEventsFor(10);
+    }
     EXPECT_EQ(row, rows.size());
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 
 namespace msaa {
@@ -123,11 +124,19 @@ void Reader::Run(const Line& line) {
         } else {
             Absent(q, within);
         }
-    } else if (cmd == "do") {
+    } else if (cmd == "do" || cmd == "do-refused") {
         const Query q = QueryAt(t, 1, within);
         const Entry e = Find(q, within);
         Act();
         const HRESULT hr = e.acc->accDoDefaultAction(Child(e.info.child));
+        if (cmd == "do-refused") {
+            if (hr != DISP_E_MEMBERNOTFOUND) {
+                throw Failure{"the default action of " + e.info.Short() + " was not refused: 0x" +
+                              Hex(static_cast<unsigned long>(hr))};
+            }
+            Out("refused " + e.info.Short());
+            return;
+        }
         if (FAILED(hr)) {
             throw Failure{"the default action of " + e.info.Short() + " failed: 0x" +
                           Hex(static_cast<unsigned long>(hr))};
@@ -299,6 +308,14 @@ std::vector<Entry> Reader::Objects() const {
             }
             all.insert(all.end(), more.begin(), more.end());
         }
+    }
+    // The menu bars' items after the windows' objects, as a screen reader reaches them with Alt.
+    for (HWND h : TopWindows(ProcessOf(current))) {
+        std::vector<Entry> menu = MenuTree(h);
+        for (Entry& e : menu) {
+            e.info.path = (h == current ? "" : Quoted(Caption(h))) + e.info.path;
+        }
+        all.insert(all.end(), menu.begin(), menu.end());
     }
     return all;
 }
@@ -509,23 +526,51 @@ void Reader::Table(const std::string& path, double within) {
     } catch (const expectations::Error& e) {
         throw Usage{e.what()};
     }
+    std::map<std::string, Entry> held; // what the rows hold, to act on later
     for (const expectations::Row& row : rows) {
         const std::string where = path + ":" + std::to_string(row.object.line);
         std::string keys;
         for (const std::string& k : row.keys) {
             keys += (keys.empty() ? "" : " ") + k;
         }
+        const bool presses = row.act.verb == expectations::Act::Verb::Press;
         Out(where + ": " + (keys.empty() ? "" : "key " + keys + ", ") +
+            (presses ? "press " + (row.act.label.empty() ? "it" : row.act.label) + ", " : "") +
             (row.event.empty() ? "" : "hear " + row.event + ", ") + "find " + row.object.Written());
         try {
             if (!row.keys.empty()) {
                 Keys(row.keys);
             }
+            if (presses) {
+                // The row's object, or the one held (whose window may have closed since).
+                const auto kept = held.find(row.act.label);
+                if (!row.act.label.empty() && kept == held.end()) {
+                    throw Usage{where + ": nothing held as " + row.act.label};
+                }
+                const Entry target =
+                    row.act.label.empty() ? Find(row.object, within) : kept->second;
+                Act();
+                const HRESULT hr = target.acc->accDoDefaultAction(Child(target.info.child));
+                const std::string answer = SUCCEEDED(hr) ? "done" : "refused";
+                Out("pressed " + target.info.Short() + ": " + answer + " (0x" +
+                    Hex(static_cast<unsigned long>(hr)) + ")");
+                if (!row.answer.empty() && answer != row.answer) {
+                    throw Failure{"the press of " + target.info.Short() + " was " + answer +
+                                  ", not " + row.answer};
+                }
+                if (FAILED(hr) && hr != DISP_E_MEMBERNOTFOUND) {
+                    throw Failure{"a refused press answers DISP_E_MEMBERNOTFOUND, not 0x" +
+                                  Hex(static_cast<unsigned long>(hr))};
+                }
+            }
             if (!row.event.empty()) {
                 // An event's object is read back for its role, name and states only.
                 Hear(KindOf(row.event), row.object.Core(), within);
             }
-            Find(row.object, within);
+            const Entry found = Find(row.object, within);
+            if (row.act.verb == expectations::Act::Verb::Hold) {
+                held[row.act.label] = found;
+            }
         } catch (const Failure& f) {
             throw Failure{where + ": " + f.why};
         }

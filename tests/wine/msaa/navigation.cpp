@@ -1,6 +1,7 @@
 // The focus, accNavigate, the parents and hit tests (see navigation.h).
 #include "navigation.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace msaa {
@@ -126,6 +127,20 @@ std::optional<Spot> FocusIn(HWND top, std::string& why) {
     return std::nullopt;
 }
 
+// Whether the object is the system's object of a window (its frame, not its client area).
+bool IsWindowObject(IAccessible* acc) {
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role;
+    VariantInit(&role);
+    const bool window = SUCCEEDED(acc->get_accRole(self, &role)) && role.vt == VT_I4 &&
+                        role.lVal == ROLE_SYSTEM_WINDOW;
+    VariantClear(&role);
+    return window;
+}
+
 std::string StructureFault(HWND top) {
     std::vector<Entry> tree = Tree(top);
     if (tree.empty()) {
@@ -144,16 +159,41 @@ std::string StructureFault(HWND top) {
             }
         }
         const std::string of = " of " + parent.info.Short();
-        for (const Spot& kid : kids) {
+        for (std::size_t j = i + 1, k = 0;
+             j < tree.size() && tree[j].info.depth > parent.info.depth; ++j) {
+            if (tree[j].info.depth != parent.info.depth + 1) {
+                continue;
+            }
+            const Spot& kid = kids[k++];
             if (kid.child != CHILDID_SELF) {
                 continue;
             }
+            // Its parent, or the system's object of its own window, whose parent that is, as a
+            // child window's client area lies in its window.
             Com<IDispatch> up;
-            const HRESULT hr = kid.acc->get_accParent(up.put());
+            HRESULT hr = kid.acc->get_accParent(up.put());
+            Com<IAccessible> above = FromDispatch(up.get());
+            if (SUCCEEDED(hr) && above && !Same(up.get(), parent.acc.get()) &&
+                IsWindowObject(above.get())) {
+                Com<IDispatch> next;
+                hr = above->get_accParent(next.put());
+                up = std::move(next);
+            }
             if (FAILED(hr) || !Same(up.get(), parent.acc.get())) {
                 return "the parent of " + Show(kid) + " is " + Show(Spot{FromDispatch(up.get())}) +
                        (FAILED(hr) ? " (0x" + Hex(static_cast<unsigned long>(hr)) + ")" : "") +
                        ", not " + parent.info.Short();
+            }
+            // An object of a window of its own names that window, not its form's.
+            if (HWND own = tree[j].info.hwnd; own != nullptr) {
+                HWND named = nullptr;
+                if (FAILED(WindowFromAccessibleObject(kid.acc.get(), &named)) || named != own) {
+                    return "WindowFromAccessibleObject gives " + Show(kid) + " the window 0x" +
+                           Hex(static_cast<unsigned long>(
+                               reinterpret_cast<std::uintptr_t>(named))) +
+                           ", not its own 0x" +
+                           Hex(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(own)));
+                }
             }
         }
         for (const bool forward : {true, false}) {

@@ -36,6 +36,7 @@ expectations::Seen SeenOf(const Info& i) {
     seen.name = i.name.value.value_or("");
     seen.states.insert(i.states.begin(), i.states.end());
     seen.action = i.action.value.value_or("");
+    seen.description = i.description.value.value_or("");
     seen.located = i.located;
     seen.x = static_cast<int>(i.client.x);
     seen.y = static_cast<int>(i.client.y);
@@ -129,6 +130,7 @@ void ReadCore(IAccessible* acc, LONG child, Info& info) {
     }
     VariantClear(&v);
     info.name = ReadText([&](BSTR* b) { return acc->get_accName(id, b); });
+    info.description = ReadText([&](BSTR* b) { return acc->get_accDescription(id, b); });
     if (SUCCEEDED(acc->get_accState(id, &v)) && v.vt == VT_I4) {
         info.stateRead = true;
         for (std::size_t bit = 0; bit < std::size(kStateWords); ++bit) {

@@ -17,6 +17,7 @@ struct Info {
     int depth = 0;
     std::string role; // GetRoleTextW's words, or the role's own text
     Text name;
+    Text description;
     std::vector<std::string> states; // MSAA's state words, and "modal" for a window's root
     bool stateRead = false;
     Text action;

@@ -96,6 +96,18 @@ Com<IAccessible> Root(HWND hwnd) {
     return acc;
 }
 
+std::vector<Entry> MenuTree(HWND top) {
+    std::vector<Entry> out;
+    Com<IAccessible> menu;
+    if (SUCCEEDED(AccessibleObjectFromWindow(top, static_cast<DWORD>(OBJID_MENU),
+                                             __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(menu.put()))) &&
+        menu) {
+        Walk(menu, top, "menu", 1, out);
+    }
+    return out;
+}
+
 std::vector<Entry> Tree(HWND top) {
     std::vector<Entry> out;
     if (Com<IAccessible> root = Root(top)) {

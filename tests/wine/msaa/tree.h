@@ -31,6 +31,9 @@ Com<IAccessible> FromDispatch(IDispatch* d);
 Com<IAccessible> Root(HWND hwnd);
 
 // The window's objects, depth first: role, name and states of each.
+// The objects of the window's menu bar, as its own tree (paths "menu", "menu.1"...): empty when
+// the window serves none.
+std::vector<Entry> MenuTree(HWND top);
 std::vector<Entry> Tree(HWND top);
 
 // Whether the object matches: role, name and states first, the action and box read only for what
