@@ -39,6 +39,7 @@ void web_menu_entry(int id, int depth, const char* caption, int command, int lin
 void web_window_show(int id, int centred, int left, int top, int modal);
 void web_window_hide(int id);
 int web_window_active(int id);
+void web_window_activate(int id);
 void web_window_pointer(int id, int hand, const char* hint);
 
 void web_paint_begin(int canvas, int left, int top, int right, int bottom);
@@ -169,6 +170,8 @@ public:
     explicit WebReader(WebWindow& window) : window_(window) {}
     // Brings the page's elements up to date with the core's model.
     void Sync();
+    // The list's rows are about to go: taken from the page while the model still has them.
+    void RowsRemoving(const access::Element& list);
     // The list's rows went: told again from the first.
     void RowsCleared(const access::Element& list);
     // The element a key of the page stands for, or an empty one.
@@ -257,6 +260,8 @@ public:
     void Hide() override;
     [[nodiscard]] bool Visible() const override { return visible_; }
     [[nodiscard]] bool Active() const override;
+    void Activate() override;
+    void FocusClient() override;
     void BeginModal(bool centred, int left, int top) override;
     void EndModal() override;
     void Invalidate(const TRect& r) override;

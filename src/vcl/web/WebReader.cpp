@@ -37,6 +37,19 @@ access::Element WebReader::ElementOf(int key, int row) const {
     return {};
 }
 
+void WebReader::RowsRemoving(const access::Element& list) {
+    const auto it = keys_.find(list.control);
+    const auto* peer = dynamic_cast<const WebControl*>(window_.Host().Reader().PeerOf(list));
+    if (it == keys_.end() || peer == nullptr || !rows_.contains(it->second)) {
+        return;
+    }
+    Rows& told = rows_[it->second];
+    web_reader_rows(peer->Id(), 0, 0, "", -1, told.pitch);
+    told.count = 0;
+    told.current = -1;
+    focus_ = {-1, -2};
+}
+
 void WebReader::RowsCleared(const access::Element& list) {
     if (const auto it = keys_.find(list.control); it != keys_.end()) {
         rows_[it->second].count = -1; // all of them told again, from none

@@ -144,6 +144,20 @@ bool WebWindow::Active() const {
     return web_window_active(id_) != 0;
 }
 
+void WebWindow::Activate() {
+    if (visible_) {
+        web_window_activate(id_);
+    }
+}
+
+void WebWindow::FocusClient() {
+    // The window keeps the keys; none of its controls has them.
+    if (WebControl* former = std::exchange(focused, nullptr); former != nullptr) {
+        web_control_focused(former->Id(), 0);
+        former->Host().FocusChanged(false);
+    }
+}
+
 void WebWindow::BeginModal(bool centred, int left, int top) {
     modal_ = true;
     std::erase(set_.modals, this);
@@ -206,12 +220,25 @@ bool WebWindow::PaintPending() {
 }
 
 void WebWindow::AccessibleEvent(access::Event event, const access::Element& element) {
+    if (event == access::Event::ChildrenRemoving) {
+        reader_.RowsRemoving(element);
+        return;
+    }
     if (event == access::Event::ChildrenCleared) {
         reader_.RowsCleared(element);
     }
     // The page's elements are what the model says now, and the reader's focus is there.
-    if (visible_) {
-        reader_.Sync();
+    if (!visible_) {
+        return;
+    }
+    reader_.Sync();
+    // What the element the focus went to says after its name (a new game's announcement) is
+    // also said in the window's live region, each time it is told.
+    if (event == access::Event::Focus && !element.Empty()) {
+        backend::ReaderHost& reader = host_.Reader();
+        if (const String said = reader.DescriptionOf(element); !said.empty()) {
+            web_reader_say(id_, said.c_str());
+        }
     }
 }
 

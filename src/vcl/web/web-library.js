@@ -1102,6 +1102,16 @@ mergeInto(LibraryManager.library, {
     return win.shown && Web.active === id ? 1 : 0;
   },
 
+  // The window takes the keys again (a modal window or a message box above it went).
+  web_window_activate__deps: ['$Web'],
+  web_window_activate: function (id) {
+    var win = Web.objects[id];
+    if (win.shown && !Web.blocked(win)) {
+      Web.activate(win);
+      Web.readerFocus(win);
+    }
+  },
+
   web_window_pointer__deps: ['$Web'],
   web_window_pointer: function (id, hand, hint) {
     var win = Web.objects[id];
@@ -1506,7 +1516,11 @@ mergeInto(LibraryManager.library, {
       a.target = '_blank';
       a.rel = 'noopener';
     }
+    // Followed from the page, as a link of its own is.
+    a.hidden = true;
+    document.body.appendChild(a);
     a.click();
+    a.remove();
   },
 
   // ---- what a screen reader finds ----
@@ -1518,7 +1532,16 @@ mergeInto(LibraryManager.library, {
     var el = win.el;
     Web.setAttribute(el, 'role', Web.roles[role] || null);
     Web.setAttribute(el, 'aria-label', UTF8ToString(name));
-    Web.setAttribute(el, 'aria-description', UTF8ToString(description));
+    // What the window says after its name (a dialog's texts) is the text of an element of its
+    // own, hidden, that it is described by.
+    var text = UTF8ToString(description);
+    if (!win.described) {
+      win.described = Web.element('div', null, el);
+      win.described.id = 'fv-w' + id + '-d';
+      win.described.hidden = true;
+    }
+    win.described.textContent = text;
+    Web.setAttribute(el, 'aria-describedby', text ? win.described.id : null);
     Web.setAttribute(el, 'aria-modal', flags & 8 ? 'true' : null);
     Web.setAttribute(el, 'aria-disabled', flags & 2 ? 'true' : null);
   },
@@ -1650,7 +1673,9 @@ mergeInto(LibraryManager.library, {
   web_reader_say__deps: ['$Web'],
   web_reader_say: function (id, text) {
     var win = Web.objects[id];
-    win.live.textContent = UTF8ToString(text);
+    // The same words again are a change too, for the region to be read again.
+    var words = UTF8ToString(text);
+    win.live.textContent = win.live.textContent === words ? words + '\u00a0' : words;
   },
 
 });
