@@ -81,7 +81,7 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 # build-web/screenshots/).
 test-web: web tests/web/node_modules/.package-lock.json
 	ctest --preset web -j $(JOBS)
-	FOLVANE_SCREENSHOTS=build-web/screenshots node --test tests/web/server.test.mjs tests/web/site.test.mjs tests/web/windows.test.mjs
+	FOLVANE_SCREENSHOTS=build-web/screenshots node --test tests/web/server.test.mjs tests/web/site.test.mjs tests/web/accessibility.test.mjs tests/web/windows.test.mjs
 
 # The reader of window descriptions fuzzed (clang's libFuzzer, with the sanitizers): a fixed seed
 # and a fixed number of inputs, from the game's own descriptions.
