@@ -57,7 +57,8 @@ void WebControl::Place() const {
 
 // ---- the list box ----
 
-WebList::WebList(WebWindow& window, backend::ListHost& host) : WebControl(window, host), list_(host) {
+WebList::WebList(WebWindow& window, backend::ListHost& host)
+    : WebControl(window, host), list_(host) {
     web_list_new(Id(), window.Id());
 }
 
