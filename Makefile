@@ -60,8 +60,7 @@ test-windows: windows
 	ctest --preset windows -j $(JOBS)
 
 # The game in a browser (emscripten): build-web/site, the page and all it loads from its own folder
-# (for now the program of the loop, tools/web/loop), with the web fonts, the icon and the rules
-# document, which comes from the Linux build.
+# (the game, the web fonts, the icon and the rules document, which comes from the Linux build).
 web: build
 	@cmake --preset web $(CMAKE_FLAGS) >/dev/null
 	@cmake --build --preset web -j $(JOBS)
@@ -77,11 +76,11 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 	npm ci --prefix tests/web
 	@touch $@
 
-# The browser build's tests under node, then the site in chromium (its screenshots left in
-# build-web/screenshots/).
+# The browser build's tests under node, then in chromium: whole games on the site, a screen
+# reader's view of it, the window tests (the site's screenshots left in build-web/screenshots/).
 test-web: web tests/web/node_modules/.package-lock.json
 	ctest --preset web -j $(JOBS)
-	FOLVANE_SCREENSHOTS=build-web/screenshots node --test tests/web/server.test.mjs tests/web/site.test.mjs
+	FOLVANE_SCREENSHOTS=build-web/screenshots node --test tests/web/server.test.mjs tests/web/site.test.mjs tests/web/accessibility.test.mjs tests/web/windows.test.mjs
 
 # The reader of window descriptions fuzzed (clang's libFuzzer, with the sanitizers): a fixed seed
 # and a fixed number of inputs, from the game's own descriptions.

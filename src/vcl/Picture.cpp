@@ -155,8 +155,14 @@ const Bitmap& TPicture::ForScreen(double scale, int width, int height) const {
         chosen = &design_;
     }
     const Bitmap& drawn = Read(*chosen, false);
-    if (width <= 0 || height <= 0 || (width >= drawn.width && height >= drawn.height)) {
-        return drawn; // never enlarged
+    // Enlarged only on a screen of a scale above every drawing's (a phone's 300 %), so that it
+    // still covers its place; a drawing made for the scale is never enlarged by the pixel its
+    // rounding may leave.
+    const bool above =
+        scale > chosen->scale + 1e-6 && (width > drawn.width || height > drawn.height);
+    if (width <= 0 || height <= 0 || drawn.Empty() ||
+        (!above && width >= drawn.width && height >= drawn.height)) {
+        return drawn;
     }
     for (const Bitmap& r : reduced_) {
         if (r.width == width && r.height == height) {
@@ -168,7 +174,8 @@ const Bitmap& TPicture::ForScreen(double scale, int width, int height) const {
     }
     const Bitmap& source = Read(*chosen, true);
     reduced_.push_back(
-        Reduce(source, std::min(width, source.width), std::min(height, source.height)));
+        above ? Enlarge(source, width, height)
+              : Reduce(source, std::min(width, source.width), std::min(height, source.height)));
     return reduced_.back();
 }
 

@@ -35,8 +35,9 @@ public:
     // The drawing made for this scale, or null when the program carries none.
     [[nodiscard]] const Bitmap* DrawnFor(double scale) const;
     // The picture for a screen of this scale, `width` by `height` pixels: the drawing made for
-    // the nearest scale at or above it (the largest, above them all), reduced smoothly to that
-    // size if it is larger, never enlarged. The reduced ones are kept for the next paint.
+    // the nearest scale at or above it, reduced smoothly to that size if it is larger; on a screen
+    // above every drawing's scale, the largest enlarged smoothly to it. The reduced and enlarged
+    // ones are kept for the next paint.
     [[nodiscard]] const Bitmap& ForScreen(double scale, int width, int height) const;
     // Told by the canvas once a drawing of ForScreen is on the screen: when the back end keeps a
     // copy of it for drawing (Bitmap::native), the picture lets its own pixels go, read again from
@@ -66,5 +67,8 @@ private:
 // A picture reduced to a smaller size, each pixel the average of those it covers (their colours
 // weighed by how much they cover and by their alpha).
 [[nodiscard]] Bitmap Reduce(const Bitmap& source, int width, int height);
+// A picture enlarged to a larger size, each pixel mixed from the four nearest (their colours
+// weighed by their nearness and by their alpha).
+[[nodiscard]] Bitmap Enlarge(const Bitmap& source, int width, int height);
 
 } // namespace vcl

@@ -42,6 +42,28 @@ TEST(Pictures, ADrawingIsReadWhenFirstShownAndOnlyForTheScreensScale) {
     EXPECT_NE(picture.Image().Pixel(0, design.height - 1), 0U);
 }
 
+// Where the screen's scale is above every drawing's (a phone at 300 %), the largest drawing is
+// enlarged to cover the picture's place; a drawing made for the scale is never enlarged by the
+// pixel its place may be rounded up to.
+TEST(Pictures, AboveTheLargestDrawingsScaleTheLargestIsEnlargedToItsPlace) {
+    TPicture picture;
+    ASSERT_TRUE(picture.LoadFromResource("entete.png")); // a gradient: every row alike
+    const Bitmap* largest = picture.DrawnFor(2.0);
+    ASSERT_NE(largest, nullptr);
+    const int w = picture.Width();
+    const int h = picture.Height();
+    const Bitmap& enlarged = picture.ForScreen(3.0, 3 * w, 3 * h);
+    ASSERT_EQ(enlarged.width, 3 * w);
+    ASSERT_EQ(enlarged.height, 3 * h);
+    // Its middle row from left to right is the largest drawing's, at three halves the distance.
+    const auto green = [](std::uint32_t p) { return static_cast<int>((p >> 8U) & 0xFFU); };
+    for (int x = 0; x < largest->width; x += largest->width / 8) {
+        const int shown = green(enlarged.Pixel(x * 3 / 2, 3 * h / 2));
+        EXPECT_NEAR(shown, green(largest->Pixel(x, largest->height / 2)), 4) << "x " << x;
+    }
+    EXPECT_EQ(&picture.ForScreen(2.0, 2 * w + 1, 2 * h + 1), largest);
+}
+
 TEST(Pictures, ABitmapFilesSizeIsReadFromItsHeader) {
     // 2 x 1 pixels, 32 bits, rows from the top; its size, and its pixels as they are.
     std::string file(54 + 8, '\0');

@@ -1,17 +1,16 @@
-// The site in a browser (build-web/site, or FOLVANE_SITE): Debian's chromium opens its page from a
-// server of its own folder, at 100 %, 150 % and 200 % and on a phone, and plays the program of the
-// loop with the mouse, the keys and a finger. What is checked: the page loads everything from its
-// folder and writes nothing; every loop of the program waits through the one wait, a modal loop
-// entered from a handler and ended by a later event included, and a second wait is refused; the
-// board is drawn on the screen's own pixels; a screen reader finds the page's parts; axe-core finds
-// nothing wrong.
+// The game's site (build-web/site, or FOLVANE_SITE) played in Debian's chromium as a player plays
+// it: a whole game with the mouse at 100 %, 150 % and 200 %, one by touch on a phone, one with the
+// keys alone; the message box and the about window holding the input; the rules document and the
+// mail link handed to the browser; « Quitter »; and, all along, nothing fetched from elsewhere,
+// nothing kept, and the game played on offline once loaded. What is checked is what the player
+// sees (the screen's pixels) and what a screen reader is given (the page's accessibility tree).
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
-import {SCREENS, accessibilityTree, axeViolations, launch, storage} from './lib/browser.mjs';
+import {SCREENS, launch, storage} from './lib/browser.mjs';
 import {decodePng} from './lib/png.mjs';
 import {serve} from './lib/server.mjs';
 
@@ -20,14 +19,12 @@ const site = process.env.FOLVANE_SITE ?? path.join(here, '../../build-web/site')
 // Where the screenshots are left for a person to look at, when asked.
 const shots = process.env.FOLVANE_SCREENSHOTS;
 
-const FACE = 0xd4d0c8;
-const WHITE = 0xffffff;
+// The game that starts at this second hides rouge, rouge, rouge, bleu (tests/accessibility).
+const SEED = Date.UTC(2026, 11, 17, 0, 1, 58);
 const YELLOW = 0xffff80;
 const RED = 0xff0000;
-// Places on the board, in CSS pixels from its corner (tools/web/loop/Loop.cpp).
-const PEG = (i) => ({x: 50 + i * 60, y: 90});
-const VALIDER = {left: 90, top: 130, width: 140, height: 36};
-const ABOUT = {x: 160, y: 203};
+const BLUE = 0x0080ff;
+const RULES = 'FOLVANE - Règle du jeu.pdf';
 
 let server;
 let browser;
@@ -43,28 +40,71 @@ after(async () => {
   await server?.close();
 });
 
-// The page opened and its program ready: {page, board (its box on the page), notes(), ...}.
-async function openGame(screen) {
-  const seen = await browser.open(server.url, screen);
+// The game opened at SEED and shown: {page, ...} with what a player does and sees in it.
+async function openGame(screen, url = server.url) {
+  const seen = await browser.open(url, screen, {time: SEED});
   const {page} = seen;
-  await page.waitForFunction(() => window.folvane?.loop?.notes.includes('prêt'));
-  const board = await page.locator('#board').boundingBox();
-  const notes = () => page.evaluate(() => window.folvane.loop.notes.slice());
-  const until = (note) => page.waitForFunction((n) => window.folvane.loop.notes.includes(n), note);
-  const at = (p) => ({x: board.x + p.x, y: board.y + p.y});
-  return {...seen, board, notes, until, at};
+  // The links the page follows, seen as they are clicked; a mail link goes no further (there is
+  // no mail program here).
+  await page.evaluate(() => {
+    window.followed = [];
+    document.addEventListener('click', (e) => {
+      const a = e.target.closest?.('a');
+      if (a) {
+        window.followed.push({href: a.href, target: a.target});
+        if (a.protocol === 'mailto:') {
+          e.preventDefault();
+        }
+      }
+    }, true);
+  });
+  const button = (name) => page.getByRole('button', {name, exact: true});
+  await button('Pion A : jaune').waitFor({state: 'attached'});
+  const touch = SCREENS[screen].hasTouch;
+  const centre = async (locator) => {
+    const box = await locator.boundingBox();
+    return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+  };
+  return {
+    ...seen,
+    scale: SCREENS[screen].deviceScaleFactor,
+    button,
+    peg: (letter) => page.getByRole('button', {name: new RegExp(`^Pion ${letter} : `)}),
+    // A click (or a tap) where a control stands on the window's canvas.
+    async press(locator) {
+      const p = await centre(locator);
+      await (touch ? page.touchscreen.tap(p.x, p.y) : page.mouse.click(p.x, p.y));
+    },
+    history: () => page.locator('[role=listbox] [role=option]').allTextContents(),
+    async rows(count) {
+      await page.waitForFunction((n) => document.querySelectorAll('[role=option]').length === n,
+                                 count);
+      return page.locator('[role=listbox] [role=option]').allTextContents();
+    },
+    followed: () => page.evaluate(() => window.followed),
+    // The colour the player sees at the middle of a control, from a screenshot.
+    async colourAt(locator, name) {
+      const shown = await screenshot(page, name);
+      const p = await centre(locator);
+      const scale = SCREENS[screen].deviceScaleFactor;
+      return shown.at(Math.floor(p.x * scale), Math.floor(p.y * scale));
+    },
+  };
 }
 
 async function screenshot(page, name) {
   const png = await page.screenshot();
-  if (shots) {
+  if (shots && name) {
     fs.mkdirSync(shots, {recursive: true});
     fs.writeFileSync(path.join(shots, `${name}.png`), png);
   }
   return decodePng(png);
 }
 
-test('the page loads everything from its own folder, its fonts before the program, and writes nothing', async () => {
+// A short time for something that must not happen.
+const moment = (page) => page.waitForTimeout(300);
+
+test('the page loads everything from its own folder, keeps nothing and plays on offline', async () => {
   const game = await openGame('100 %');
   try {
     const {page} = game;
@@ -74,34 +114,32 @@ test('the page loads everything from its own folder, its fonts before the progra
     assert.deepEqual(fonts, ['FOLVANE Sans bold italic loaded', 'FOLVANE Sans bold normal loaded',
                              'FOLVANE Sans normal italic loaded',
                              'FOLVANE Sans normal normal loaded']);
-    // The rules document lies beside the page, where its link leads.
-    const rules = await page.evaluate(async () => {
-      const answer = await fetch(document.querySelector('a[href$=".pdf"]').href);
-      return {status: answer.status, type: answer.headers.get('Content-Type'),
-              start: new TextDecoder().decode((await answer.arrayBuffer()).slice(0, 5))};
-    });
-    assert.deepEqual(rules, {status: 200, type: 'application/pdf', start: '%PDF-'});
+    const served = server.log.map((e) => `${e.status} ${e.path} ${e.type}`);
+    for (const file of ['index.html', 'folvane.js', 'start.js', 'folvane.css', 'folvane-32.png',
+                        'fonts/folvane-sans-regular.woff2']) {
+      assert.ok(served.some((s) => s.startsWith(`200 ${file} `)), `${file} not served: ${served}`);
+    }
+    assert.ok(served.includes('200 folvane.wasm application/wasm'), served.join('\n'));
+    // The program started once the fonts were there.
+    const order = game.requests.map((url) => new URL(url).pathname);
+    assert.ok(order.indexOf('/fonts/folvane-sans-regular.woff2') < order.indexOf('/folvane.wasm'));
+
+    // The network gone, the game goes on: a try, the solution.
+    await game.context.setOffline(true);
     await page.keyboard.press('Digit1');
+    await game.button('Pion A : rouge').waitFor({state: 'attached'});
     await page.keyboard.press('Enter');
-    await game.until('VALIDER relâché');
+    await page.keyboard.press('KeyS');
+    assert.deepEqual(await game.rows(2), ['001 : rouge, rouge, bleu, jaune, valeur 5',
+                                          '002 : rouge, rouge, rouge, bleu, solution']);
+    await game.context.setOffline(false);
 
     assert.deepEqual(game.errors, []);
     assert.deepEqual(game.failures, []);
     for (const url of game.requests) {
       assert.ok(url.startsWith(server.url), `${url} is not of the page's folder`);
     }
-    const served = server.log.map((e) => `${e.status} ${e.path} ${e.type}`);
-    for (const file of ['index.html', 'loop.js', 'loop.wasm', 'start.js', 'folvane.css',
-                        'folvane-32.png', 'fonts/folvane-sans-regular.woff2',
-                        'FOLVANE - Règle du jeu.pdf']) {
-      assert.ok(served.some((s) => s.startsWith(`200 ${file} `)), `${file} not served: ${served}`);
-    }
-    assert.ok(served.includes('200 loop.wasm application/wasm'));
     assert.deepEqual(server.log.filter((e) => e.status !== 200 || e.path === null), []);
-    // The program started once the fonts were there.
-    const order = game.requests.map((url) => new URL(url).pathname);
-    assert.ok(order.indexOf('/fonts/folvane-sans-regular.woff2') < order.indexOf('/loop.wasm'));
-
     assert.deepEqual(await storage(page), {cookies: 0, cookie: '', localStorage: 0,
                                             sessionStorage: 0, indexedDB: [], caches: [],
                                             serviceWorkers: 0, usage: 0});
@@ -110,143 +148,222 @@ test('the page loads everything from its own folder, its fonts before the progra
   }
 });
 
-test('every loop waits through the one wait: clicks, keys, a press held 150 ms, a modal window', async () => {
-  const game = await openGame('100 %');
-  try {
-    const {page} = game;
-    const pegs = () => page.evaluate(() => window.folvane.UTF8ToString(window.folvane._loop_pegs()));
-    await page.mouse.click(game.at(PEG(0)).x, game.at(PEG(0)).y);
-    await page.keyboard.press('Digit2');
-    await page.keyboard.press('Numpad2');
-    await game.until('Pion B : bleu');
-    assert.equal(await pegs(), '1200');
-
-    // The press: painted, shown for a frame, held, released; a key pressed meanwhile is kept
-    // and handled after it, as a window system keeps input while a program sleeps.
-    const validate = game.at({x: VALIDER.left + 10, y: VALIDER.top + 10});
-    await page.mouse.click(validate.x, validate.y);
-    await page.keyboard.press('Digit4');
-    await game.until('Pion D : rouge');
-    let notes = await game.notes();
-    const press = notes.indexOf('VALIDER enfoncé');
-    assert.deepEqual([notes[press + 2], notes[press + 3]], ['VALIDER relâché', 'Pion D : rouge']);
-    const held = Number(/^tenu (\d+) ms$/.exec(notes[press + 1])?.[1]);
-    assert.ok(held >= 150, `the press was held ${notes[press + 1]}`);
-
-    // The modal window, entered from the handler of a key, ended by a later click: the board
-    // under it takes nothing meanwhile (the browser keeps the pointer from it, the program the
-    // keys), and the handler goes on once the modal loop is done.
-    await page.keyboard.press('KeyP');
-    await game.until('à propos : ouverte');
-    assert.equal(await page.locator('#about').evaluate((d) => d.open), true);
-    await page.mouse.click(game.at(PEG(0)).x, game.at(PEG(0)).y, {force: true});
-    await page.keyboard.press('Digit1');
-    await game.until('plateau bloqué');
-    await page.click('#close');
-    await game.until('retour au gestionnaire');
-    assert.equal(await pegs(), '1201');
-    notes = await game.notes();
-    assert.deepEqual(notes.slice(notes.indexOf('à propos : ouverte')),
-                     ['à propos : ouverte', 'plateau bloqué', 'à propos : fermée',
-                      'retour au gestionnaire']);
-    assert.equal(await page.locator('#about').evaluate((d) => d.open), false);
-    // Escape ends it too, from the keys alone.
-    await page.keyboard.press('KeyP');
-    await game.until('à propos : ouverte');
-    await page.keyboard.press('Escape');
-    await page.waitForFunction(() => window.folvane.loop.notes.filter(
-        (n) => n === 'retour au gestionnaire').length === 2);
-
-    // A wait started from a call of the page while the program waits is refused, and the
-    // program goes on waiting where it was.
-    const second = await page.evaluate(() => {
-      try {
-        window.folvane._loop_second_wait();
-        return 'started';
-      } catch (error) {
-        return error.message;
-      }
-    });
-    assert.equal(second, 'a second wait while the program waits');
-    await page.keyboard.press('Digit3');
-    await game.until('Pion C : rouge');
-    const loop = await page.evaluate(() => ({waits: window.folvane.loop.waits,
-                                             refused: window.folvane.loop.refused}));
-    assert.equal(loop.refused, 1);
-    assert.ok(loop.waits > 10, `${loop.waits} waits`);
-    assert.deepEqual(game.errors, []);
-  } finally {
-    await game.context.close();
+// One whole game, by the mouse or the finger: a try, the winning try, the solution, a new game.
+async function playWhole(game, name) {
+  const {page} = game;
+  await game.press(game.button('Valider'));
+  assert.deepEqual(await game.rows(1), ['001 : jaune, rouge, bleu, jaune, valeur 3']);
+  await game.press(game.peg('A'));
+  for (const letter of ['C', 'C', 'D', 'D']) {
+    await game.press(game.peg(letter));
   }
-});
+  await game.button('Pion D : bleu').waitFor({state: 'attached'});
+  assert.deepEqual(await Promise.all(['A', 'B', 'C', 'D'].map(
+                       (l) => game.peg(l).getAttribute('aria-label'))),
+                   ['Pion A : rouge', 'Pion B : rouge', 'Pion C : rouge', 'Pion D : bleu']);
+  assert.equal(await game.colourAt(game.peg('C'), `${name}-pegs`), RED, name);
+  assert.equal(await game.colourAt(game.peg('D')), BLUE, name);
+  await game.press(game.button('Valider'));
+  await game.rows(2);
+  // A tap on the title shows the solution.
+  await game.press(game.button('Voir la solution'));
+  assert.deepEqual(await game.rows(3), ['001 : jaune, rouge, bleu, jaune, valeur 3',
+                                        '002 : rouge, rouge, rouge, bleu, gagné',
+                                        '003 : rouge, rouge, rouge, bleu, solution']);
+  // The history's rows as painted: the third row's last peg is blue, the first's first yellow.
+  const third = page.locator('[role=option]').nth(2);
+  const list = await page.locator('[role=listbox]').boundingBox();
+  const rowBox = await third.boundingBox();
+  const {scale} = game;
+  const k = list.width / 261; // the rows' area is 261 pixels wide at the design's size
+  const shown = await screenshot(page, `${name}-history`);
+  const pegAt = (box, i) => shown.at(Math.floor((box.x + (45 + 40 * i) * k) * scale),
+                                     Math.floor((box.y + 11 * k) * scale));
+  assert.equal(pegAt(rowBox, 3), BLUE, `${name}: the third row's peg D`);
+  assert.equal(pegAt({x: rowBox.x, y: rowBox.y - 48 * k}, 0), YELLOW, `${name}: the first row`);
+  // A new game from the menu: the history emptied, the selectors as a game starts.
+  await game.press(page.getByRole('menuitem', {name: 'Fichier'}));
+  await game.press(page.getByRole('menuitem', {name: 'Nouvelle partie'}));
+  assert.deepEqual(await game.rows(0), []);
+  await game.button('Pion A : jaune').waitFor({state: 'attached'});
+  assert.equal(await game.colourAt(game.peg('A'), `${name}-new`), YELLOW, name);
+  assert.deepEqual(game.errors, []);
+}
 
-test('the board is drawn on the screen\'s own pixels at 100 %, 150 % and 200 %, and on a phone', async () => {
-  for (const screen of ['100 %', '150 %', '200 %', 'phone']) {
+test('a whole game with the mouse at 100 %, 150 % and 200 %', async () => {
+  for (const screen of ['100 %', '150 %', '200 %']) {
     const game = await openGame(screen);
     try {
-      const {page, board} = game;
-      const {deviceScaleFactor: scale, viewport} = SCREENS[screen];
-      if (screen === 'phone') {
-        const peg = game.at(PEG(1));
-        await page.touchscreen.tap(peg.x, peg.y);
-        await game.until('Pion B : rouge');
-      }
-      const canvas = await page.locator('#board').evaluate((c) => [c.width, c.height]);
-      assert.deepEqual(canvas, [Math.round(320 * scale), Math.round(240 * scale)], screen);
-      const shown = await screenshot(page, `board-${screen.replace(' %', '')}`);
-      assert.deepEqual([shown.width, shown.height],
-                       [Math.round(viewport.width * scale), Math.round(viewport.height * scale)]);
-      const device = (x, y) => shown.at(Math.floor((board.x + x) * scale),
-                                        Math.floor((board.y + y) * scale));
-      assert.equal(device(PEG(0).x, PEG(0).y), YELLOW, screen);
-      if (screen === 'phone') {
-        assert.equal(device(PEG(1).x, PEG(1).y), RED, screen);
-      }
-      // The left edge of VALIDER, across: the face, then white, with no pixel between, as a
-      // board drawn at a lower resolution and stretched would have.
-      const y = Math.floor((board.y + VALIDER.top + VALIDER.height / 2) * scale);
-      const edge = Math.round((board.x + VALIDER.left) * scale);
-      const across = [-2, -1, 0, 1].map((dx) => shown.at(edge + dx, y));
-      assert.deepEqual(across, [FACE, FACE, WHITE, WHITE], screen);
-      assert.deepEqual(game.errors, []);
+      await playWhole(game, `mouse${screen.replace(' %', '')}`);
     } finally {
       await game.context.close();
     }
   }
 });
 
-test('a screen reader finds the page\'s parts and the modal window, and axe-core finds nothing wrong', async () => {
+test('a whole game by touch on a phone, the window the width of the screen and sharp', async () => {
+  const game = await openGame('phone');
+  try {
+    const {page} = game;
+    const {width} = SCREENS.phone.viewport;
+    const box = await page.locator('.fv-window').first().boundingBox();
+    assert.ok(box.x >= 0 && box.x + box.width <= width, `the window at ${JSON.stringify(box)}`);
+    assert.ok(box.width > width * 0.9, `the window ${box.width} wide on a screen ${width} wide`);
+    // Its canvas has a pixel for each of the screen's.
+    const canvas = await page.locator('.fv-surface').first().evaluate(
+        (c) => [c.width, c.getBoundingClientRect().width * devicePixelRatio]);
+    assert.ok(Math.abs(canvas[0] - canvas[1]) < 1, `canvas ${canvas[0]} for ${canvas[1]}`);
+    await playWhole(game, 'phone');
+  } finally {
+    await game.context.close();
+  }
+});
+
+test('four pegs of one colour: the message box holds every input until its OK', async () => {
   const game = await openGame('100 %');
   try {
     const {page} = game;
-    const named = (tree) => tree.filter((n) => n.name && !['StaticText', 'InlineTextBox']
-                                                             .includes(n.role))
-                                .map((n) => `${n.role}: ${n.name}`);
-    let tree = await accessibilityTree(page);
-    assert.equal(tree[0].role, 'RootWebArea');
-    assert.equal(tree[0].name, 'FOLVANE 1.3');
-    assert.deepEqual(named(tree).slice(1), ['heading: FOLVANE 1.3',
-                                            'image: Le plateau : quatre pions, VALIDER et À propos',
-                                            'link: Règle du jeu']);
+    for (const letter of ['B', 'B', 'C']) {
+      await game.press(game.peg(letter));
+    }
+    await game.button('Pion C : jaune').waitFor({state: 'attached'});
+    await game.press(game.button('Valider'));
+    const box = page.getByRole('alertdialog');
+    await box.waitFor();
+    assert.equal(await box.getByRole('button').textContent(), 'OK');
+    // Nothing under it answers: a click on a selector, the keys, the menu.
+    await game.press(game.peg('A'));
+    await page.keyboard.press('Digit2');
+    await page.keyboard.press('KeyP');
+    await moment(page);
+    assert.equal(await game.peg('A').getAttribute('aria-label'), 'Pion A : jaune');
+    assert.equal(await game.peg('B').getAttribute('aria-label'), 'Pion B : jaune');
+    assert.equal(await page.getByRole('dialog').count(), 0);
+    assert.deepEqual(await game.history(), []);
+    await box.getByRole('button', {name: 'OK'}).click();
+    await box.waitFor({state: 'detached'});
     await page.keyboard.press('Digit1');
-    await game.until('Pion A : rouge');
-    tree = await accessibilityTree(page);
-    assert.ok(tree.some((n) => n.role === 'status'), 'no status');
-    assert.ok(tree.some((n) => n.role === 'StaticText' && n.name === 'Pion A : rouge'));
-    assert.deepEqual(await axeViolations(page), []);
-
-    // Opened, the modal window is all there is, its button focused.
-    await page.mouse.click(game.at(ABOUT).x, game.at(ABOUT).y);
-    await game.until('à propos : ouverte');
-    tree = await accessibilityTree(page);
-    const dialog = tree.find((n) => n.role === 'dialog');
-    assert.equal(dialog?.name, 'à propos de');
-    assert.equal(dialog.modal, true);
-    assert.deepEqual(tree.filter((n) => n.focused && n.role !== 'RootWebArea')
-                         .map((n) => `${n.role}: ${n.name}`), ['button: Fermer']);
-    assert.ok(!named(tree).includes('link: Règle du jeu'), 'the page under the modal window');
-    assert.deepEqual(await axeViolations(page), []);
+    await game.button('Pion A : rouge').waitFor({state: 'attached'});
+    assert.deepEqual(game.errors, []);
   } finally {
     await game.context.close();
+  }
+});
+
+test('the about window holds the input; its link writes to us, « Règle du jeu » opens a tab', async () => {
+  const game = await openGame('100 %');
+  try {
+    const {page} = game;
+    await game.press(page.getByRole('menuitem', {name: 'A propos'}));
+    const about = page.getByRole('dialog', {name: 'à propos de'});
+    await about.waitFor();
+    await game.press(game.peg('A'));
+    await page.keyboard.press('Digit1');
+    await moment(page);
+    assert.equal(await game.peg('A').getAttribute('aria-label'), 'Pion A : jaune');
+    // The mail link flashes and is followed, as a link is, with the subject.
+    await game.press(about.getByRole('link'));
+    await page.waitForFunction(() => window.followed.length === 1);
+    const [mail] = await game.followed();
+    assert.match(mail.href, /^mailto:[^?]+@[^?]+\?subject=FOLVANE$/);
+    await about.getByRole('button', {name: 'Fermer'}).click();
+    await about.waitFor({state: 'hidden'});
+
+    // The rules document in a tab of its own, in the browser's viewer; the game stays.
+    const tab = game.context.waitForEvent('page');
+    await game.press(page.getByRole('menuitem', {name: 'Règle du jeu'}));
+    const rules = await tab;
+    await rules.waitForURL(/\.pdf$/);
+    assert.equal(decodeURIComponent(new URL(rules.url()).pathname), `/${RULES}`);
+    await rules.close();
+    await page.keyboard.press('Digit1');
+    await game.button('Pion A : rouge').waitFor({state: 'attached'});
+    // The credit's link writes to us too.
+    await game.press(page.getByRole('link', {name: 'Vorn Games'}));
+    await page.waitForFunction(() => window.followed.length === 3);
+    assert.equal((await game.followed())[2].href, mail.href);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.context.close();
+  }
+});
+
+test('a whole game with the keys alone, to « Quitter »', async () => {
+  const game = await openGame('100 %');
+  try {
+    const {page, context} = game;
+    const keys = async (...names) => {
+      for (const name of names) {
+        await page.keyboard.press(name);
+      }
+    };
+    await keys('Enter');
+    await game.rows(1);
+    await keys('Digit1', 'Digit3', 'Digit3', 'Digit4', 'Digit4', 'Enter', 'KeyS');
+    assert.deepEqual(await game.rows(3), ['001 : jaune, rouge, bleu, jaune, valeur 3',
+                                          '002 : rouge, rouge, rouge, bleu, gagné',
+                                          '003 : rouge, rouge, rouge, bleu, solution']);
+    // The arrows move in the history: the screen reader is told the row.
+    const current = () => page.locator('[role=listbox]').evaluate(
+        (l) => document.getElementById(l.getAttribute('aria-activedescendant'))?.textContent);
+    await keys('ArrowUp');
+    await page.waitForFunction(() => document.activeElement?.getAttribute('role') === 'listbox');
+    assert.equal(await current(), '002 : rouge, rouge, rouge, bleu, gagné');
+    await keys('ArrowDown');
+    assert.equal(await current(), '003 : rouge, rouge, rouge, bleu, solution');
+
+    // The about window: Escape closes it, Enter too; its M writes to us.
+    const about = page.getByRole('dialog', {name: 'à propos de'});
+    for (const close of ['Escape', 'Enter']) {
+      await keys('KeyP');
+      await about.waitFor();
+      await keys('Digit2');
+      await keys(close);
+      await about.waitFor({state: 'hidden'});
+    }
+    assert.equal(await game.peg('B').getAttribute('aria-label'), 'Pion B : rouge');
+    await keys('KeyM');
+    await page.waitForFunction(() => window.followed.length === 1);
+    assert.match((await game.followed())[0].href, /^mailto:.*\?subject=FOLVANE$/);
+    const tab = context.waitForEvent('page');
+    await keys('F1');
+    const rules = await tab;
+    await rules.waitForURL(/\.pdf$/);
+    assert.equal(decodeURIComponent(new URL(rules.url()).pathname), `/${RULES}`);
+    await page.bringToFront();
+    // N and F2 each a new game.
+    for (const key of ['KeyN', 'F2']) {
+      await keys('Digit1', 'Enter');
+      await game.rows(key === 'KeyN' ? 4 : 1);
+      await keys(key);
+      assert.deepEqual(await game.rows(0), []);
+    }
+    // « Quitter » by its access keys: the game's windows go and the page says how to play again.
+    await keys('Alt+KeyF');
+    await page.getByRole('menuitem', {name: 'Quitter'}).waitFor();
+    await keys('KeyQ');
+    await page.locator('#ended').waitFor();
+    assert.equal(await page.locator('#desktop').isVisible(), false);
+    assert.equal(await page.getByRole('link', {name: 'Rejouer'}).getAttribute('href'), './');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.context.close();
+  }
+});
+
+test('« Quitter » closes the tab that another page of the player\'s opened for the game', async () => {
+  const seen = await browser.open(`${server.url}folvane-32.png`);
+  try {
+    const opened = seen.context.waitForEvent('page');
+    await seen.page.evaluate((url) => window.open(url), server.url);
+    const tab = await opened;
+    await tab.getByRole('button', {name: 'Pion A : jaune'}).waitFor({state: 'attached'});
+    await tab.getByRole('menuitem', {name: 'Fichier'}).click();
+    const closed = tab.waitForEvent('close');
+    await tab.getByRole('menuitem', {name: 'Quitter'}).click();
+    await closed;
+    assert.equal(tab.isClosed(), true);
+  } finally {
+    await seen.context.close();
   }
 });

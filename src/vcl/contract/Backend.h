@@ -481,6 +481,19 @@ public:
     virtual bool OpenLink(const String& link) = 0;
 };
 
+// One line of a caption as a label shows it, for a back end that draws and measures text line by
+// line itself: "&&" shown as one "&", a single "&" dropped, and `accel` the index in `text` of the
+// byte that starts the letter it marks (tfShowAccel), or -1.
+struct CaptionLine {
+    String text;
+    int accel = -1;
+    bool operator==(const CaptionLine&) const = default;
+};
+// A caption laid out as a label lays it out (TTextFlag): its lines, wrapped at `width` in the
+// font's pixels with tfWordBreak, as the layer wraps them, measured with the running widget set.
+std::vector<CaptionLine> CaptionLines(const FontFace& font, const String& caption, int width,
+                                      unsigned flags);
+
 using WidgetSetMaker = std::unique_ptr<WidgetSet> (*)(int& argc, char** argv);
 
 // The widget set of this platform's back end (Qt, Windows, the browser), from the process's

@@ -74,7 +74,7 @@ export async function launch() {
   }
   return {
     browser,
-    open: (url, screen = '100 %') => open(browser, url, screen),
+    open: (url, screen = '100 %', options = {}) => open(browser, url, screen, options),
     async close() {
       await browser.close();
       fs.rmSync(own, {recursive: true, force: true});
@@ -83,9 +83,23 @@ export async function launch() {
 }
 
 // A page of URL on a screen of SCREENS, in a context of its own, with what it asked of the network
-// and what went wrong in it: {context, page, requests, failures, errors}.
-async function open(browser, url, screen) {
+// and what went wrong in it: {context, page, requests, failures, errors}. With `time` (ms since
+// 1970), the page's clock of the day stands still there (its timers and performance.now run).
+async function open(browser, url, screen, {time} = {}) {
   const context = await browser.newContext({...SCREENS[screen], locale: 'fr-FR'});
+  if (time !== undefined) {
+    await context.addInitScript((t) => {
+      const Real = Date;
+      globalThis.Date = class extends Real {
+        constructor(...a) {
+          super(...(a.length ? a : [t]));
+        }
+        static now() {
+          return t;
+        }
+      };
+    }, time);
+  }
   // A page that never shows what is waited for fails in seconds, not after half a minute.
   context.setDefaultTimeout(10000);
   const page = await context.newPage();
