@@ -113,4 +113,15 @@ Colour PixelAt(vcl::TForm* form, int x, int y) {
     return Grab(form).At(x, y);
 }
 
+WindowFrame FrameAsTold(const vcl::backend::FrameStyle& frame) {
+    WindowFrame shown;
+    shown.closeBox = frame.closeBox;
+    shown.minimizeBox = frame.minimizeBox;
+    shown.maximizeBox = frame.maximizeBox;
+    shown.resizable = frame.resizable;
+    shown.toolWindow = frame.kind == vcl::backend::FrameStyle::Kind::Tool;
+    shown.inTaskBar = frame.inTaskBar;
+    return shown;
+}
+
 } // namespace seam

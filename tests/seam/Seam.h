@@ -146,6 +146,9 @@ struct WindowFrame {
     bool blocked = false; // takes no input (a modal window is above it)
 };
 WindowFrame FrameOf(vcl::TForm* form);
+// The buttons and the kind of a frame as the layer describes it, for a window system that keeps
+// the description as it was told (the null back end, the page).
+WindowFrame FrameAsTold(const vcl::backend::FrameStyle& frame);
 // Whether the window system draws tool windows (thin frame, small caption) of its own.
 bool SystemDrawsToolWindows();
 // Where a windowed control stands in its window, as the window system places it.

@@ -192,16 +192,10 @@ std::vector<std::string> DropDownTexts(vcl::TForm* form, int position) {
 
 WindowFrame FrameOf(vcl::TForm* form) {
     const vcl::null::WindowState s = vcl::null::WindowStateOf(form->Handle());
-    WindowFrame frame;
+    WindowFrame frame = FrameAsTold(s.frame);
     frame.title = s.caption;
     frame.clientWidth = s.client.cx;
     frame.clientHeight = s.client.cy;
-    frame.closeBox = s.frame.closeBox;
-    frame.minimizeBox = s.frame.minimizeBox;
-    frame.maximizeBox = s.frame.maximizeBox;
-    frame.resizable = s.frame.resizable;
-    frame.toolWindow = s.frame.kind == vcl::backend::FrameStyle::Kind::Tool;
-    frame.inTaskBar = s.frame.inTaskBar;
     frame.hasIcon = s.hasIcon;
     frame.visible = s.visible;
     frame.blocked = s.blocked;

@@ -14,6 +14,8 @@
 #include <map>
 
 // ---- the page's side ----
+// The page's JavaScript, as the browser reads it.
+// clang-format off
 
 // A request to the driving browser, awaited: input delivered as the browser delivers it.
 EM_ASYNC_JS(void, seam_drive, (const char* request), {
@@ -112,6 +114,7 @@ EM_JS(char*, seam_box, (int box, double* out), {
 });
 // The test program's end, for the page's driver.
 EM_JS(void, seam_done, (int failed), { window.folvaneTestsDone = {failed: failed}; });
+// clang-format on
 
 namespace seam {
 
@@ -176,7 +179,8 @@ std::vector<std::string> Lines(const std::string& text) {
     std::size_t from = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n', from);
-        lines.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        lines.push_back(
+            text.substr(from, end == std::string::npos ? std::string::npos : end - from));
         if (end == std::string::npos) {
             break;
         }
@@ -216,11 +220,12 @@ std::string KeyName(vcl::WORD key, vcl::TShiftState shift) {
         name = "F" + std::to_string(key - vcl::VK_F1 + 1);
     } else {
         static const std::map<vcl::WORD, const char*> kOthers{
-            {vcl::VK_RETURN, "Enter"},   {vcl::VK_ESCAPE, "Escape"}, {vcl::VK_TAB, "Tab"},
-            {vcl::VK_SPACE, "Space"},    {vcl::VK_UP, "ArrowUp"},    {vcl::VK_DOWN, "ArrowDown"},
-            {vcl::VK_PRIOR, "PageUp"},   {vcl::VK_NEXT, "PageDown"}, {vcl::VK_HOME, "Home"},
-            {vcl::VK_END, "End"},        {vcl::key::Left, "ArrowLeft"},
-            {vcl::key::Right, "ArrowRight"}};
+            {vcl::VK_RETURN, "Enter"},     {vcl::VK_ESCAPE, "Escape"},
+            {vcl::VK_TAB, "Tab"},          {vcl::VK_SPACE, "Space"},
+            {vcl::VK_UP, "ArrowUp"},       {vcl::VK_DOWN, "ArrowDown"},
+            {vcl::VK_PRIOR, "PageUp"},     {vcl::VK_NEXT, "PageDown"},
+            {vcl::VK_HOME, "Home"},        {vcl::VK_END, "End"},
+            {vcl::key::Left, "ArrowLeft"}, {vcl::key::Right, "ArrowRight"}};
         const auto it = kOthers.find(key);
         name = it != kOthers.end() ? it->second : "Unidentified";
     }
@@ -350,7 +355,8 @@ MessageWatcher::MessageWatcher(std::vector<Message>* notes,
                     continue;
                 }
                 Saw({shown[0], shown[1]});
-                seam_post((R"({"op":"click","button":"left",)" + Point(ok[0], ok[1]) + "}").c_str());
+                seam_post(
+                    (R"({"op":"click","button":"left",)" + Point(ok[0], ok[1]) + "}").c_str());
             }
         },
         true);
@@ -391,16 +397,10 @@ std::vector<std::string> DropDownTexts(vcl::TForm* form, int position) {
 
 WindowFrame FrameOf(vcl::TForm* form) {
     const vcl::web::WindowState s = vcl::web::WindowStateOf(form->Handle());
-    WindowFrame frame;
+    WindowFrame frame = FrameAsTold(s.frame);
     frame.title = s.caption;
     frame.clientWidth = static_cast<int>(std::lround(s.client.cx * s.ratio));
     frame.clientHeight = static_cast<int>(std::lround(s.client.cy * s.ratio));
-    frame.closeBox = s.frame.closeBox;
-    frame.minimizeBox = s.frame.minimizeBox;
-    frame.maximizeBox = s.frame.maximizeBox;
-    frame.resizable = s.frame.resizable;
-    frame.toolWindow = s.frame.kind == vcl::backend::FrameStyle::Kind::Tool;
-    frame.inTaskBar = s.frame.inTaskBar;
     frame.hasIcon = s.hasIcon;
     frame.visible = s.visible;
     frame.blocked = s.blocked;
