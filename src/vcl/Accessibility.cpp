@@ -187,7 +187,7 @@ String DescriptionOf(const Element& e) {
     if (reader.announced == e.control && reader.focus == e.control && reader.focusRow < 0) {
         return reader.announcement;
     }
-    const String own = e.control->AccessibleDescription;
+    String own = e.control->AccessibleDescription;
     if (own.empty() && e.control == &form && RoleOf(e) == Role::Dialog) {
         return TextsOf(form);
     }
@@ -466,7 +466,8 @@ void TellLater(TForm& form) {
 
 void NameChanged(TControl& control) {
     TForm* form = control.ParentForm();
-    if (form == nullptr) {
+    // A window not shown yet, or no longer, has had no name read that could be out of date.
+    if (form == nullptr || !form->Visible) {
         return;
     }
     if (form == &control) {
