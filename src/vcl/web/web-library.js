@@ -32,6 +32,7 @@ mergeInto(LibraryManager.library, {
     bitmaps: {},
     bitmapCount: 0,
     contexts: {}, // the canvases painted, by their window's or list's number
+    painted: false, // a window was painted on the page once
     desktop: null,
     ratioWatch: null,
 
@@ -1139,6 +1140,12 @@ mergeInto(LibraryManager.library, {
   web_paint_end__deps: ['$Web'],
   web_paint_end: function (canvas) {
     Web.contexts[canvas].restore();
+    // The first paint of a window on the page (the whole of its client area, its controls over
+    // it): marked for whoever times the page's start.
+    if (!Web.painted && Web.objects[canvas] && Web.objects[canvas].shown) {
+      Web.painted = true;
+      performance.mark('folvane-first-paint');
+    }
   },
 
   web_part_begin__deps: ['$Web'],
