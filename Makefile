@@ -98,8 +98,8 @@ package: build
 	@cpack --preset default
 
 # Two clean clones of the last commit, in folders of other names and depths, built one after the
-# other (`make windows package` in each): the Windows executable, its zip, the program and the
-# Debian package must be the same bytes. Not part of `make test`: it builds everything twice.
+# other (`make windows package web` in each): the Windows executable, its zip, the program, the
+# Debian package and the site's files must be the same bytes. Not part of `make test`: it builds everything twice.
 reproducible:
 	@tests/package/reproducible-builds.sh $(CURDIR) $(REPRODUCIBLE_DIR) $(JOBS)
 
