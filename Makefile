@@ -89,8 +89,9 @@ fuzz: deps
 	@cmake --build --preset fuzz -j $(JOBS)
 	ctest --preset fuzz
 
-# The figures, the Windows game's under Wine among them.
-bench: build windows
+# The figures, the Windows game's under Wine among them, and the site's in chromium where
+# emscripten is there to build it (tools/bench.py says what it skips and why).
+bench: build windows $(if $(shell command -v emcc),web tests/web/node_modules/.package-lock.json)
 	@WIN_BUILD=$(CURDIR)/build-win64 tools/bench.py build
 
 # The Debian package, folvane_<version>_<arch>.deb in build/ (CPack; cmake/Packaging.cmake).

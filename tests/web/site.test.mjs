@@ -176,7 +176,7 @@ async function playWhole(game, name) {
                                         '003 : rouge, rouge, rouge, bleu, solution']);
   // The history's rows as painted: the third row's last peg is blue, the first's first yellow.
   const third = page.locator('[role=option]').nth(2);
-  const list = await page.locator('[role=listbox]').boundingBox();
+  const list = await page.locator('[role=listbox] > .fv-rows').boundingBox();
   const rowBox = await third.boundingBox();
   const {scale} = game;
   const k = list.width / 261; // the rows' area is 261 pixels wide at the design's size

@@ -755,7 +755,7 @@ mergeInto(LibraryManager.library, {
       '-webkit-tap-highlight-color:transparent}',
       '.fv-node{position:absolute;opacity:0;pointer-events:none;margin:0;overflow:hidden;white-space:pre;',
       'font-size:1px;color:#000}',
-      '.fv-list{position:absolute;overflow:hidden}',
+      '.fv-list{position:absolute;overflow:hidden;outline:none;-webkit-tap-highlight-color:transparent}',
       '.fv-rows{position:absolute;overflow-x:hidden;overflow-y:auto;',
       'touch-action:pan-y;outline:none;-webkit-tap-highlight-color:transparent}',
       '.fv-rows::-webkit-scrollbar{width:16px}',
@@ -1326,15 +1326,16 @@ mergeInto(LibraryManager.library, {
   web_list_new__deps: ['$Web'],
   web_list_new: function (id, window) {
     var win = Web.objects[window];
+    // The list box is the element of the list's frame, its rows' scrolling element inside it.
     var el = Web.element('div', 'fv-list', win.client);
+    el.setAttribute('role', 'listbox');
+    el.tabIndex = 0;
     var rows = Web.element('div', 'fv-rows', el);
-    rows.setAttribute('role', 'listbox');
-    rows.tabIndex = 0;
     var spacer = Web.element('div', 'fv-spacer', rows);
     var list = {kind: 'list', id: id, win: window, el: el, rows: rows, spacer: spacer,
                 options: [], count: 0, visible: 0, first: 0, step: 1, frame: 2, bounds: null,
                 current: -1, setting: false};
-    rows.fvControl = list;
+    el.fvControl = list;
     Web.objects[id] = list;
     // Not on the scroll bar, which is the browser's.
     Web.listen(id, win, rows, function (e) {
@@ -1564,7 +1565,7 @@ mergeInto(LibraryManager.library, {
     var el;
     if (peer > 0) {
       var control = Web.objects[peer];
-      el = control.kind === 'list' ? control.rows : control.el;
+      el = control.el;
       if (!node || node.el !== el) {
         node = win.nodes[key] = {el: el, outer: control.el, peer: true};
       }
