@@ -757,6 +757,8 @@ def measure_web(bench):
         both("web: renderer's peak RSS%s (KiB)" % title, "hwm_kb", "1.2")
         both("  renderer's RSS at first paint (KiB)", "rss_kb")
         both("  its anonymous part (KiB)", "anon_kb")
+        both("  its part mapped from files (KiB)", "file_kb")
+        both("  its shared memory (KiB)", "shmem_kb")
         both("  renderer's RSS after %g s idle (KiB)" % idle, "rss_idle_kb")
         # Idle, the game's own figures are bound (nothing to do, nothing done); the floor's,
         # beside them, are what watching a page costs it (the driver's own reads).

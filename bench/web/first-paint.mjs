@@ -7,15 +7,17 @@
 // odd runs, the other way round on even ones), at 100 % and at 200 %. Prints one line of figures a
 // run, "key=value" words:
 //
-//   page=game|floor scale=1|2 first_paint_ms=... rss_kb=... hwm_kb=... anon_kb=...
+//   page=game|floor scale=1|2 first_paint_ms=... rss_kb=... hwm_kb=... anon_kb=... file_kb=...
+//     shmem_kb=...
 //     [idle_calls=... idle_callbacks=... idle_task_ms=... idle_cpu_ms=... rss_idle_kb=...]
 //   page=game|floor bytes=... gzip_bytes=... files=...          (once a page)
 //
 // first_paint_ms: from the navigation's start (the page's time origin) to the mark the page sets
 // after its first complete paint, "folvane-first-paint". The memory is the page's renderer
 // process, read in /proc when the mark is seen: resident (VmRSS), its peak until then (VmHWM) and
-// its anonymous part (RssAnon, what the process itself allocated, without the mapped files of
-// the browser's code). The idle figures, on the first runs only: over IDLE_SECONDS from one second
+// its anonymous part (RssAnon, what the process itself allocated), its part mapped from files
+// (RssFile: the browser's own code and data as far as the page made it run) and shared memory
+// (RssShmem). The idle figures, on the first runs only: over IDLE_SECONDS from one second
 // after the mark, with nothing done to the page, the calls of requestAnimationFrame, setTimeout,
 // setInterval and requestIdleCallback the page made, the callbacks of those that ran, the task
 // time chromium counted (CDP Performance.getMetrics, TaskDuration) and the processor time of the
@@ -60,7 +62,8 @@ function countWork() {
 function status(pid) {
   const text = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
   const kb = (key) => Number(new RegExp(`^${key}:\\s+(\\d+) kB`, 'm').exec(text)?.[1] ?? NaN);
-  return {rss: kb('VmRSS'), hwm: kb('VmHWM'), anon: kb('RssAnon')};
+  return {rss: kb('VmRSS'), hwm: kb('VmHWM'), anon: kb('RssAnon'), file: kb('RssFile'),
+          shmem: kb('RssShmem')};
 }
 
 // The renderers of pages (not of the browser's own user interface), by process id, with their
@@ -132,9 +135,10 @@ async function main() {
       const after = await renderers(cdp);
       const mine = [...after.keys()].filter((pid) => !before.has(pid));
       const pid = mine.length === 1 ? mine[0] : null;
-      const memory = pid ? status(pid) : {rss: NaN, hwm: NaN, anon: NaN};
+      const memory = pid ? status(pid) : {rss: NaN, hwm: NaN, anon: NaN, file: NaN, shmem: NaN};
       let line = `page=${name} scale=${scale} first_paint_ms=${painted.toFixed(1)} ` +
-                 `rss_kb=${memory.rss} hwm_kb=${memory.hwm} anon_kb=${memory.anon}`;
+                 `rss_kb=${memory.rss} hwm_kb=${memory.hwm} anon_kb=${memory.anon} ` +
+                 `file_kb=${memory.file} shmem_kb=${memory.shmem}`;
       if (run < IDLE_RUNS) {
         await sleep(1000);
         const session = await context.newCDPSession(page);
