@@ -89,8 +89,9 @@ fuzz: deps
 	@cmake --build --preset fuzz -j $(JOBS)
 	ctest --preset fuzz
 
-# The figures, the Windows game's under Wine among them.
-bench: build windows
+# The figures, the Windows game's under Wine among them, and the site's in chromium where
+# emscripten is there to build it (tools/bench.py says what it skips and why).
+bench: build windows $(if $(shell command -v emcc),web tests/web/node_modules/.package-lock.json)
 	@WIN_BUILD=$(CURDIR)/build-win64 tools/bench.py build
 
 # The Debian package, folvane_<version>_<arch>.deb in build/ (CPack; cmake/Packaging.cmake).
@@ -98,8 +99,8 @@ package: build
 	@cpack --preset default
 
 # Two clean clones of the last commit, in folders of other names and depths, built one after the
-# other (`make windows package` in each): the Windows executable, its zip, the program and the
-# Debian package must be the same bytes. Not part of `make test`: it builds everything twice.
+# other (`make windows package web` in each): the Windows executable, its zip, the program, the
+# Debian package and the site's files must be the same bytes. Not part of `make test`: it builds everything twice.
 reproducible:
 	@tests/package/reproducible-builds.sh $(CURDIR) $(REPRODUCIBLE_DIR) $(JOBS)
 

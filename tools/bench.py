@@ -719,6 +719,68 @@ def measure_rules(bench):
                   (bench.runs, out))
 
 
+def measure_web(bench):
+    """The game's page against its floor page (bench/web/floor.html) in one chromium, driven by
+    bench/web/first-paint.mjs with the browser tests' packages: from the navigation to the first
+    paint, the renderer's memory, what the page loads (gzipped), and its work while idle; at 100 %
+    and at 200 % (deviceScaleFactor 2)."""
+    source = Path(__file__).resolve().parent.parent
+    site = bench.build.parent / "build-web" / "site"
+    driver = source / "bench" / "web" / "first-paint.mjs"
+    missing = [what for what, there in (
+        ("node", shutil.which("node")), ("chromium", shutil.which("chromium")),
+        ("site (make web: emscripten)", (site / "folvane.wasm").is_file()),
+        ("browser tests' packages (npm ci --prefix tests/web)",
+         (source / "tests" / "web" / "node_modules" / "playwright-core").is_dir())) if not there]
+    if missing:
+        bench.section("web: skipped, no %s" % ", no ".join(missing))
+        return
+    idle = min(float(bench.idle_seconds), 5.0)
+    result = subprocess.run(["node", str(driver), str(site), str(bench.runs), "%g" % idle],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False,
+                            cwd=source, timeout=1800)
+    lines = result.stdout.decode(errors="replace").splitlines()
+    if result.returncode != 0:
+        bench.section("web: the driver failed: %s" %
+                      result.stderr.decode(errors="replace").strip()[-2000:])
+        return
+    bench.keep_lines(lines, "web.txt")
+    runs = [fields(line) for line in lines]
+    for scale, title in ((1, ""), (2, " at 200 %")):
+        g, f = ([r for r in runs if r.get("page") == page and r.get("scale") == str(scale)
+                 and "first_paint_ms" in r] for page in ("game", "floor"))
+
+        def both(label, key, target=None, g=g, f=f):
+            bench.row(label, median(column(g, key)), median(column(f, key)), target)
+
+        both("web: first paint%s (ms since navigation)" % title, "first_paint_ms", "1.15")
+        both("web: renderer's peak RSS%s (KiB)" % title, "hwm_kb", "1.2")
+        both("  renderer's RSS at first paint (KiB)", "rss_kb")
+        both("  its anonymous part (KiB)", "anon_kb")
+        both("  its part mapped from files (KiB)", "file_kb")
+        both("  its shared memory (KiB)", "shmem_kb")
+        both("  renderer's RSS after %g s idle (KiB)" % idle, "rss_idle_kb")
+        # Idle, the game's own figures are bound (nothing to do, nothing done); the floor's,
+        # beside them, are what watching a page costs it (the driver's own reads).
+        bench.row("web: idle%s: timer and frame calls in %g s" % (title, idle),
+                  median(column(g, "idle_calls")), None, "0")
+        bench.row("  their callbacks run", median(column(g, "idle_callbacks")), None, "0")
+        both("  task time (ms, CDP TaskDuration)", "idle_task_ms")
+        both("  renderer's processor time (ms)", "idle_cpu_ms")
+        ranges = [spread([r["first_paint_ms"] for r in rs]) for rs in (g, f)]
+        bench.section("web%s: first paint ranges (ms), game %s, floor %s." %
+                      ((title,) + tuple(ranges)))
+    sizes = {r["page"]: r for r in runs if "gzip_bytes" in r}
+    game, floor = sizes.get("game", {}), sizes.get("floor", {})
+    kib = 1 / 1024
+    bench.row("web: what the page loads, gzipped (KiB)", fmt("%.0f", game.get("gzip_bytes"), kib),
+              None, "1024")
+    bench.row("  the same, as served (KiB)", fmt("%.0f", game.get("bytes"), kib),
+              fmt("%.0f", floor.get("bytes"), kib))
+    bench.row("  the floor's, gzipped (KiB)", fmt("%.0f", floor.get("gzip_bytes"), kib))
+    bench.section("web: the game's page loads %s." % game.get("files", "-").replace(",", ", "))
+
+
 # The measurements by name, in the order of the table. A new one is a function that takes the
 # Bench and adds its rows and sections, and one line here.
 MEASUREMENTS = [
@@ -727,6 +789,7 @@ MEASUREMENTS = [
     ("windows", measure_windows),
     ("rules", measure_rules),
     ("wine", measure_wine),
+    ("web", measure_web),
 ]
 
 # ---- the whole run ----

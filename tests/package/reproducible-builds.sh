@@ -1,9 +1,10 @@
 #!/bin/bash
 # One commit built twice gives the same bytes, wherever and whenever it is built. The last commit
 # of REPO is cloned twice under WORK, into folders of other names and depths, and each clone is
-# built from nothing with `make windows package`, one after the other, under another umask and
+# built from nothing with `make windows package web`, one after the other, under another umask and
 # another time zone, SOURCE_DATE_EPOCH unset. The Windows executable, the player's zip, the
-# program and the Debian package of the two builds must be the same, byte for byte; where they
+# program, the Debian package and every file of the site (`make web`, build-web/site) of the two
+# builds must be the same, byte for byte, and the site hold the same files; where they
 # are not, cmp shows the first byte that differs and diffoscope (where it is installed) all that
 # differs. The clones stay in WORK until the next run, for a look at what they built.
 # Usage: reproducible-builds.sh REPO WORK [JOBS]
@@ -28,7 +29,7 @@ build() {
   if ! git clone --quiet --no-checkout "$repo" "$folder" >"$log" 2>&1 ||
     ! git -C "$folder" checkout --quiet --detach "$commit" >>"$log" 2>&1 ||
     ! (cd "$folder" && umask "$2" && env -u SOURCE_DATE_EPOCH TZ="$3" \
-      make --no-print-directory windows package JOBS="$jobs") >>"$log" 2>&1; then
+      make --no-print-directory windows package web JOBS="$jobs") >>"$log" 2>&1; then
     tail -n 40 "$log"
     echo "FAIL: the build in $folder failed (whole log: $log)"
     exit 1
@@ -41,6 +42,10 @@ build "$second" 027 NCT-11
 failures=0
 cd "$first" || exit 1
 outputs=(build-win64/folvane.exe build-win64/FOLVANE-*-windows.zip build/folvane build/folvane_*.deb)
+# The site's files, as either build made them: one made by only one of them is a failure below.
+mapfile -t site < <(cd "$first" && find build-web/site -type f; cd "$second" && find build-web/site -type f)
+mapfile -t site < <(printf '%s\n' "${site[@]}" | LC_ALL=C sort -u)
+outputs+=("${site[@]}")
 for output in "${outputs[@]}"; do
   if [ ! -f "$first/$output" ] || [ ! -f "$second/$output" ]; then
     echo "FAIL: $output was not made by both builds"

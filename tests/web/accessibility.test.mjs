@@ -84,11 +84,10 @@ async function objects(page, session) {
         const el = this.nodeType === 1 ? this : this.parentElement;
         const win = el.closest('.fv-window');
         const client = win && win.querySelector('.fv-client').getBoundingClientRect();
-        // A list's frame is drawn around the element of its rows.
-        const r = el.closest('.fv-window') === el ? client
-          : (el.getAttribute('role') === 'listbox' ? el.parentElement : el).getBoundingClientRect();
+        const r = el.closest('.fv-window') === el ? client : el.getBoundingClientRect();
+        // A row is shown where the list's rows are, inside its frame.
         const list = el.closest('[role=listbox]');
-        const shown = list && list.getBoundingClientRect();
+        const shown = list && list.querySelector('.fv-rows').getBoundingClientRect();
         return {box: [r.left - client.left, r.top - client.top, r.width, r.height].map(Math.round),
                 id: el.id, offscreen: !!shown && el !== list && (r.bottom <= shown.top || r.top >= shown.bottom),
                 active: list ? list.getAttribute('aria-activedescendant') : null,

@@ -120,9 +120,13 @@ test('the page loads everything from its own folder, keeps nothing and plays on 
       assert.ok(served.some((s) => s.startsWith(`200 ${file} `)), `${file} not served: ${served}`);
     }
     assert.ok(served.includes('200 folvane.wasm application/wasm'), served.join('\n'));
-    // The program started once the fonts were there.
-    const order = game.requests.map((url) => new URL(url).pathname);
-    assert.ok(order.indexOf('/fonts/folvane-sans-regular.woff2') < order.indexOf('/folvane.wasm'));
+    // The window was first painted once the fonts were there (the program measures its texts
+    // in them from its start).
+    const [fontsEnd, painted] = await page.evaluate(() => [
+      Math.max(...performance.getEntriesByType('resource').filter((r) => r.name.includes('/fonts/'))
+        .map((r) => r.responseEnd)),
+      performance.getEntriesByName('folvane-first-paint')[0]?.startTime]);
+    assert.ok(fontsEnd > 0 && painted > fontsEnd, `fonts in at ${fontsEnd}, painted at ${painted}`);
 
     // The network gone, the game goes on: a try, the solution.
     await game.context.setOffline(true);
@@ -172,7 +176,7 @@ async function playWhole(game, name) {
                                         '003 : rouge, rouge, rouge, bleu, solution']);
   // The history's rows as painted: the third row's last peg is blue, the first's first yellow.
   const third = page.locator('[role=option]').nth(2);
-  const list = await page.locator('[role=listbox]').boundingBox();
+  const list = await page.locator('[role=listbox] > .fv-rows').boundingBox();
   const rowBox = await third.boundingBox();
   const {scale} = game;
   const k = list.width / 261; // the rows' area is 261 pixels wide at the design's size

@@ -32,6 +32,7 @@ mergeInto(LibraryManager.library, {
     bitmaps: {},
     bitmapCount: 0,
     contexts: {}, // the canvases painted, by their window's or list's number
+    painted: false, // a window was painted on the page once
     desktop: null,
     ratioWatch: null,
 
@@ -754,7 +755,8 @@ mergeInto(LibraryManager.library, {
       '-webkit-tap-highlight-color:transparent}',
       '.fv-node{position:absolute;opacity:0;pointer-events:none;margin:0;overflow:hidden;white-space:pre;',
       'font-size:1px;color:#000}',
-      '.fv-list{position:absolute;overflow:hidden}',
+      '.fv-list{position:absolute;overflow:hidden;outline:none;',
+      '-webkit-tap-highlight-color:transparent}',
       '.fv-rows{position:absolute;overflow-x:hidden;overflow-y:auto;',
       'touch-action:pan-y;outline:none;-webkit-tap-highlight-color:transparent}',
       '.fv-rows::-webkit-scrollbar{width:16px}',
@@ -1139,6 +1141,12 @@ mergeInto(LibraryManager.library, {
   web_paint_end__deps: ['$Web'],
   web_paint_end: function (canvas) {
     Web.contexts[canvas].restore();
+    // The first paint of a window on the page (the whole of its client area, its controls over
+    // it): marked for whoever times the page's start.
+    if (!Web.painted && Web.objects[canvas] && Web.objects[canvas].shown) {
+      Web.painted = true;
+      performance.mark('folvane-first-paint');
+    }
   },
 
   web_part_begin__deps: ['$Web'],
@@ -1319,15 +1327,16 @@ mergeInto(LibraryManager.library, {
   web_list_new__deps: ['$Web'],
   web_list_new: function (id, window) {
     var win = Web.objects[window];
+    // The list box is the element of the list's frame, its rows' scrolling element inside it.
     var el = Web.element('div', 'fv-list', win.client);
+    el.setAttribute('role', 'listbox');
+    el.tabIndex = 0;
     var rows = Web.element('div', 'fv-rows', el);
-    rows.setAttribute('role', 'listbox');
-    rows.tabIndex = 0;
     var spacer = Web.element('div', 'fv-spacer', rows);
     var list = {kind: 'list', id: id, win: window, el: el, rows: rows, spacer: spacer,
                 options: [], count: 0, visible: 0, first: 0, step: 1, frame: 2, bounds: null,
                 current: -1, setting: false};
-    rows.fvControl = list;
+    el.fvControl = list;
     Web.objects[id] = list;
     // Not on the scroll bar, which is the browser's.
     Web.listen(id, win, rows, function (e) {
@@ -1557,7 +1566,7 @@ mergeInto(LibraryManager.library, {
     var el;
     if (peer > 0) {
       var control = Web.objects[peer];
-      el = control.kind === 'list' ? control.rows : control.el;
+      el = control.el;
       if (!node || node.el !== el) {
         node = win.nodes[key] = {el: el, outer: control.el, peer: true};
       }

@@ -44,8 +44,8 @@ export const SCREENS = {
             hasTouch: true},
 };
 
-// launch() -> {browser, open(url, screen), close()}.
-export async function launch() {
+// launch() -> {browser, open(url, screen), close()}; args: chromium's flags beyond FLAGS.
+export async function launch({args = []} = {}) {
   const own = fs.mkdtempSync(path.join(os.tmpdir(), 'folvane-browser-'));
   const home = path.join(own, 'home');
   fs.mkdirSync(home);
@@ -60,7 +60,7 @@ export async function launch() {
   process.env.TMPDIR = own;
   let browser;
   try {
-    browser = await chromium.launch({executablePath: chromiumPath(), args: FLAGS,
+    browser = await chromium.launch({executablePath: chromiumPath(), args: [...FLAGS, ...args],
                                      chromiumSandbox: !root, env: environment});
   } catch (error) {
     fs.rmSync(own, {recursive: true, force: true});

@@ -15,10 +15,23 @@
     note('ended');
     window.close();
   });
+  // The program is fetched and compiled while the fonts load; it is started once both are there.
+  var compiled = WebAssembly.compileStreaming(fetch('folvane.wasm'));
+  var instantiateWasm = function (imports, receive) {
+    compiled.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) {
+        receive(instance, module);
+      });
+    }).catch(function (error) {
+      document.getElementById('failed-why').textContent = String(error);
+      note('failed');
+    });
+    return {};
+  };
   Promise.all(faces.map(function (face) {
     return document.fonts.load(face);
   })).then(function () {
-    return Folvane({documents: documents});
+    return Folvane({documents: documents, instantiateWasm: instantiateWasm});
   }).then(function (program) {
     window.folvane = program;
   }, function (error) {
