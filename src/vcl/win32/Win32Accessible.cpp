@@ -20,9 +20,7 @@
 // WM_GETOBJECT arrives, and COM is started then on the windows' thread: a game that nobody reads
 // loads none of them. The events (NotifyWinEvent) are the window system's and always raised: a
 // screen reader that runs before the game hears them and only then asks for objects.
-#include "Win32Backend.h"
-
-#include <oleacc.h>
+#include "Win32Accessible.h"
 
 #include <string>
 #include <utility>
@@ -155,7 +153,7 @@ Accessible* ObjectFor(HWND hwnd);
 
 // The object of a form's window (`control` null) or of one of its windowed controls. It names
 // its own window (IOleWindow), as WindowFromAccessibleObject asks.
-class Accessible final : public IAccessible, public IOleWindow {
+class Accessible final : public WithoutLateBinding<IAccessible>, public IOleWindow {
 public:
     Accessible(HWND window, HWND form) : window_(window), form_(form) {}
     ~Accessible() = default;
@@ -209,28 +207,6 @@ public:
     }
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL /*enter*/) override { return E_NOTIMPL; }
 
-    // ---- IDispatch: screen readers call IAccessible itself ----
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        if (count == nullptr) {
-            return E_POINTER;
-        }
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-        if (info != nullptr) {
-            *info = nullptr;
-        }
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override {
-        return E_NOTIMPL;
-    }
-
     // ---- IAccessible ----
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
         if (parent == nullptr) {
@@ -242,8 +218,7 @@ public:
         }
         if (window_ == form_) {
             // A window's client area lies in the system's object of the window itself.
-            return Loaded().createStdAccessibleObject(window_, OBJID_WINDOW, __uuidof(IDispatch),
-                                                      reinterpret_cast<void**>(parent));
+            return SystemWindowObject(window_, parent);
         }
         // A windowed control lies in its form's client area, straight: the system's object of
         // a child window between them answers nothing under Wine, where a screen reader going
@@ -513,7 +488,7 @@ private:
         if (wide.empty()) {
             return S_FALSE;
         }
-        *out = Loaded().sysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+        *out = ReaderString(wide);
         return *out != nullptr ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -640,6 +615,21 @@ void Raise(DWORD event, const Address& at, LONG object = OBJID_CLIENT) {
 }
 
 } // namespace
+
+HRESULT SystemWindowObject(HWND window, IDispatch** out) {
+    const Libraries& libraries = Loaded();
+    return libraries.createStdAccessibleObject != nullptr
+               ? libraries.createStdAccessibleObject(window, OBJID_WINDOW, __uuidof(IDispatch),
+                                                     reinterpret_cast<void**>(out))
+               : E_FAIL;
+}
+
+BSTR ReaderString(const std::wstring& text) {
+    const Libraries& libraries = Loaded();
+    return libraries.sysAllocStringLen != nullptr
+               ? libraries.sysAllocStringLen(text.data(), static_cast<UINT>(text.size()))
+               : nullptr;
+}
 
 LRESULT ServeAccessibleObject(HWND hwnd, WPARAM wparam, LPARAM lparam) {
     // The object id travels in the low 32 bits.

@@ -7,30 +7,13 @@
 // An item that opens a drop-down is an object of its own, whose children are the drop-down's
 // items; the others are simple elements of the bar or drop-down they are in, child id = place + 1.
 // An object holds its window and its menu, and answers errors once either has gone.
-#include "Win32Backend.h"
-
-#include <oleacc.h>
+#include "Win32Accessible.h"
 
 #include <string>
 
 namespace vcl::win32 {
 
 namespace {
-
-// (The libraries are loaded by then: a menu is served once a screen reader has asked for it.)
-template <class F> F Proc(const wchar_t* library, const char* name) {
-    HMODULE module = LoadLibraryW(library);
-    return module != nullptr
-               ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)))
-               : nullptr;
-}
-
-// A text for a screen reader, allocated as COM frees it.
-BSTR Allocated(const std::wstring& text) {
-    static const auto allocate =
-        Proc<BSTR(WINAPI*)(const OLECHAR*, UINT)>(L"oleaut32.dll", "SysAllocStringLen");
-    return allocate != nullptr ? allocate(text.data(), static_cast<UINT>(text.size())) : nullptr;
-}
 
 // "&Nouvelle partie" as it reads: the access key's marker gone, "&&" one "&".
 std::wstring WithoutMarker(const std::wstring& caption) {
@@ -44,15 +27,7 @@ std::wstring WithoutMarker(const std::wstring& caption) {
     return text;
 }
 
-std::wstring Wide(const String& text) {
-    const int n =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(n, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    return wide;
-}
-
-class MenuAccessible final : public IAccessible {
+class MenuAccessible final : public WithoutLateBinding<IAccessible> {
 public:
     // The bar of a window (`parent` null), or the drop-down of an item of `parent`'s menu.
     MenuAccessible(HWND window, HMENU menu, MenuAccessible* parent, int place)
@@ -94,28 +69,6 @@ public:
         return left;
     }
 
-    // ---- IDispatch: screen readers call IAccessible itself ----
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        if (count == nullptr) {
-            return E_POINTER;
-        }
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-        if (info != nullptr) {
-            *info = nullptr;
-        }
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override {
-        return E_NOTIMPL;
-    }
-
     // ---- IAccessible ----
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
         if (parent == nullptr) {
@@ -131,11 +84,7 @@ public:
             return S_OK;
         }
         // The bar lies in the system's object of its window.
-        static const auto create = Proc<HRESULT(WINAPI*)(HWND, LONG, REFIID, void**)>(
-            L"oleacc.dll", "CreateStdAccessibleObject");
-        return create != nullptr ? create(window_, OBJID_WINDOW, __uuidof(IDispatch),
-                                          reinterpret_cast<void**>(parent))
-                                 : E_FAIL;
+        return SystemWindowObject(window_, parent);
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
         if (count == nullptr) {
@@ -353,7 +302,7 @@ private:
         if (t.empty()) {
             return S_FALSE;
         }
-        *out = Allocated(t);
+        *out = ReaderString(t);
         return *out != nullptr ? S_OK : E_OUTOFMEMORY;
     }
 

@@ -21,8 +21,6 @@
 #include <tuple>
 #include <vector>
 
-struct IAccessible; // oleacc.h, for the files that serve screen readers
-
 namespace vcl::win32 {
 
 // The system's form of a colour.
@@ -260,9 +258,6 @@ LRESULT CALLBACK ListProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
 // The answer to WM_GETOBJECT of a form's window or of a windowed control's: the client area's
 // object, made when first asked for; 0 for what the system answers itself.
 LRESULT ServeAccessibleObject(HWND hwnd, WPARAM wparam, LPARAM lparam);
-// The screen readers' object of a form's menu bar (Win32AccessibleMenu.cpp), one reference held
-// by the caller; null when the window has no menu.
-IAccessible* MakeMenuAccessible(HWND window);
 // A windowed control's new window answers WM_GETOBJECT too (its procedure is wrapped), and its
 // object goes with it.
 void ServeAccessibility(HWND child);
