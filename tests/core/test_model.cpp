@@ -211,6 +211,30 @@ TEST_F(Model, TheFocusReturnsWhereThePlayerWasWhenTheKeysComeBackLate) {
     EXPECT_TRUE(access::DescriptionOf(selector).empty());
 }
 
+// A text changed in a window not shown is told to nobody (no screen reader can have read the
+// former one); in the window shown, it is.
+TEST_F(Model, ARenameIsToldOnlyInAWindowShown) {
+    const auto renamed = [](const vcl::TControl* control) {
+        seam::ProcessEvents();
+        bool told = false;
+        for (const null::ReaderEvent& t : null::ReaderEvents()) {
+            told = told || (t.event == access::Event::NameChanged &&
+                            t.element == access::Element{const_cast<vcl::TControl*>(control)});
+        }
+        null::Forget();
+        return told;
+    };
+    ASSERT_FALSE(Form_a_propos->Visible);
+    const String version = Form_a_propos->Label1->Caption;
+    Form_a_propos->Label1->Caption = "Version 9.9";
+    EXPECT_FALSE(renamed(Form_a_propos->Label1));
+    Form_a_propos->Label1->Caption = version;
+    const String title = Form1->Label1->Caption;
+    Form1->Label1->Caption = "Valeur ?";
+    EXPECT_TRUE(renamed(Form1->Label1));
+    Form1->Label1->Caption = title;
+}
+
 // A screen reader acting where no player could: under the refusal box, and on the about window
 // once it has closed. Each action is refused and none runs later.
 TEST_F(Model, NothingRunsForAScreenReaderUnderAMessageBoxOrInAClosedWindow) {

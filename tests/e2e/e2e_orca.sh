@@ -31,9 +31,10 @@ press 1 '^Pion A : bleu push button\.$' "selector A's colour once more"
 press 2 '^Pion B : bleu push button\.$' "selector B's new colour"
 press 4 '^Pion D : rouge push button\.$' "selector D's new colour"
 press Return '^001 : bleu, bleu, bleu, rouge, (valeur [0-9]|gagné)\.$' "the new row and its value"
-press s '^002 : (jaune|rouge|bleu), (jaune|rouge|bleu), (jaune|rouge|bleu), (jaune|rouge|bleu), solution\.$' \
+press Return '^002 : bleu, bleu, bleu, rouge, (valeur [0-9]|gagné)\.$' "the same guess again"
+press s '^003 : (jaune|rouge|bleu), (jaune|rouge|bleu), (jaune|rouge|bleu), (jaune|rouge|bleu), solution\.$' \
   "the revealed code"
-press Up '^001 : bleu, bleu, bleu, rouge, (valeur [0-9]|gagné)\.$' "the row before the solution"
+press Up '^002 : bleu, bleu, bleu, rouge, (valeur [0-9]|gagné)\.$' "the row before the solution"
 press n '^Historique vide\. Pion A : jaune, Pion B : rouge, Pion C : bleu, Pion D : jaune\.$' \
   "the new game: the emptied history and the selectors' colours"
 m=$(mark)
