@@ -8,17 +8,6 @@
 
 namespace vcl::web {
 
-namespace {
-MouseAction ActionOf(int action) {
-    return action == 0   ? MouseAction::Down
-           : action == 1 ? MouseAction::DoubleClick
-                         : MouseAction::Up;
-}
-TMouseButton ButtonOf(int button) {
-    return button == 1 ? mbRight : button == 2 ? mbMiddle : mbLeft;
-}
-} // namespace
-
 // ---- what every windowed control does ----
 
 WebControl::WebControl(WebWindow& window, backend::ControlHost& host)

@@ -105,6 +105,16 @@ enum class Kind : int {
     Activate = 16, // target: a window that has the keys now
 };
 
+// A pointer event's action and button, as the page numbers them (Kind::Pointer's a and b).
+inline MouseAction ActionOf(int action) {
+    return action == 0   ? MouseAction::Down
+           : action == 1 ? MouseAction::DoubleClick
+                         : MouseAction::Up;
+}
+inline TMouseButton ButtonOf(int button) {
+    return button == 1 ? mbRight : button == 2 ? mbMiddle : mbLeft;
+}
+
 struct Event {
     Kind kind{};
     int target = 0;

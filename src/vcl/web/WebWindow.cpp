@@ -10,16 +10,6 @@ namespace vcl::web {
 
 namespace {
 
-MouseAction ActionOf(int action) {
-    return action == 0   ? MouseAction::Down
-           : action == 1 ? MouseAction::DoubleClick
-                         : MouseAction::Up;
-}
-
-TMouseButton ButtonOf(int button) {
-    return button == 1 ? mbRight : button == 2 ? mbMiddle : mbLeft;
-}
-
 void AddEntries(int window, int depth, const std::vector<backend::MenuEntry>& entries) {
     for (const backend::MenuEntry& entry : entries) {
         web_menu_entry(window, depth, entry.caption.c_str(), entry.command, entry.line ? 1 : 0,
