@@ -61,7 +61,7 @@ test-windows: windows
 
 # The game in a browser (emscripten): build-web/site, the page and all it loads from its own folder
 # (the game, the web fonts, the icon and the rules document, which comes from the Linux build).
-web: build
+web: build tests/web/node_modules/.package-lock.json
 	@cmake --preset web $(CMAKE_FLAGS) >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 	@echo "web: build-web/site/index.html"

@@ -754,8 +754,9 @@ def measure_web(bench):
             bench.row(label, median(column(g, key)), median(column(f, key)), target)
 
         both("web: first paint%s (ms since navigation)" % title, "first_paint_ms", "1.15")
+        both("  program started: its own paint, waiting (ms)", "started_ms")
         both("web: renderer's peak RSS%s (KiB)" % title, "hwm_kb", "1.2")
-        both("  renderer's RSS at first paint (KiB)", "rss_kb")
+        both("  renderer's RSS when started (KiB)", "rss_kb")
         both("  its anonymous part (KiB)", "anon_kb")
         both("  its part mapped from files (KiB)", "file_kb")
         both("  its shared memory (KiB)", "shmem_kb")
@@ -768,8 +769,9 @@ def measure_web(bench):
         both("  task time (ms, CDP TaskDuration)", "idle_task_ms")
         both("  renderer's processor time (ms)", "idle_cpu_ms")
         ranges = [spread([r["first_paint_ms"] for r in rs]) for rs in (g, f)]
-        bench.section("web%s: first paint ranges (ms), game %s, floor %s." %
-                      ((title,) + tuple(ranges)))
+        bench.section("web%s: first paint ranges (ms), game %s, floor %s; the game's program "
+                      "started %s." % ((title,) + tuple(ranges) +
+                                       (spread([r["started_ms"] for r in g]),)))
     sizes = {r["page"]: r for r in runs if "gzip_bytes" in r}
     game, floor = sizes.get("game", {}), sizes.get("floor", {})
     kib = 1 / 1024

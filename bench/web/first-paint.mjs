@@ -7,19 +7,21 @@
 // odd runs, the other way round on even ones), at 100 % and at 200 %. Prints one line of figures a
 // run, "key=value" words:
 //
-//   page=game|floor scale=1|2 first_paint_ms=... rss_kb=... hwm_kb=... anon_kb=... file_kb=...
-//     shmem_kb=...
+//   page=game|floor scale=1|2 first_paint_ms=... started_ms=... rss_kb=... hwm_kb=... anon_kb=...
+//     file_kb=... shmem_kb=...
 //     [idle_calls=... idle_callbacks=... idle_task_ms=... idle_cpu_ms=... rss_idle_kb=...]
 //   page=game|floor bytes=... gzip_bytes=... files=...          (once a page)
 //
 // first_paint_ms: from the navigation's start (the page's time origin) to the mark the page sets
-// after its first complete paint, "folvane-first-paint". The memory is the page's renderer
-// process, read in /proc when the mark is seen: resident (VmRSS), its peak until then (VmHWM) and
-// its anonymous part (RssAnon, what the process itself allocated), its part mapped from files
-// (RssFile: the browser's own code and data as far as the page made it run) and shared memory
-// (RssShmem). The idle figures, on the first runs only: over IDLE_SECONDS from one second
-// after the mark, with nothing done to the page, the calls of requestAnimationFrame, setTimeout,
-// setInterval and requestIdleCallback the page made, the callbacks of those that ran, the task
+// once the main window is first on the screen, "folvane-first-paint" (the game's page shows it
+// pictured while its program starts); started_ms: to the mark "folvane-started", set once the
+// program has painted its window itself and waits for the player (the floor sets both at once).
+// The memory is the page's renderer process, read in /proc when the program has started: resident
+// (VmRSS), its peak until then (VmHWM) and its anonymous part (RssAnon, what the process itself
+// allocated), its part mapped from files (RssFile: the browser's own code and data as far as the
+// page made it run) and shared memory (RssShmem). The idle figures, on the first runs only: over
+// IDLE_SECONDS from one second after the program has started, with nothing done to the page, the
+// calls of requestAnimationFrame, setTimeout, setInterval and requestIdleCallback the page made, the callbacks of those that ran, the task
 // time chromium counted (CDP Performance.getMetrics, TaskDuration) and the processor time of the
 // renderer (CDP SystemInfo.getProcessInfo).
 import fs from 'node:fs';
@@ -36,6 +38,9 @@ const runs = Number(runsText ?? 15);
 const idleSeconds = Number(idleText ?? 5);
 const IDLE_RUNS = 3;
 const MARK = 'folvane-first-paint';
+// The program started: its window painted by itself, and nothing left to do but wait for the
+// player (the floor sets it with the first).
+const STARTED = 'folvane-started';
 
 // Counts what would make the page work while nothing changes: the calls that ask the browser to
 // come back later, and the callbacks it then runs.
@@ -115,28 +120,31 @@ async function main() {
     const requested = server.log.length;
     try {
       await page.goto(urls[name]);
-      const painted = await page.evaluate((mark) => new Promise((resolve) => {
+      const marked = (mark) => page.evaluate((name) => new Promise((resolve) => {
         setTimeout(resolve, 20000);
-        const at = () => performance.getEntriesByName(mark)[0]?.startTime;
+        const at = () => performance.getEntriesByName(name)[0]?.startTime;
         if (at() !== undefined) {
           resolve(at());
           return;
         }
         new PerformanceObserver((list, observer) => {
-          if (list.getEntriesByName(mark).length) {
+          if (list.getEntriesByName(name).length) {
             observer.disconnect();
             resolve(at());
           }
         }).observe({type: 'mark'});
-      }), MARK);
-      if (painted === undefined) {
-        throw new Error(`${urls[name]} set no mark ${MARK}`);
+      }), mark);
+      const painted = await marked(MARK);
+      const started = await marked(STARTED);
+      if (painted === undefined || started === undefined) {
+        throw new Error(`${urls[name]} set no mark ${painted === undefined ? MARK : STARTED}`);
       }
       const after = await renderers(cdp);
       const mine = [...after.keys()].filter((pid) => !before.has(pid));
       const pid = mine.length === 1 ? mine[0] : null;
       const memory = pid ? status(pid) : {rss: NaN, hwm: NaN, anon: NaN, file: NaN, shmem: NaN};
       let line = `page=${name} scale=${scale} first_paint_ms=${painted.toFixed(1)} ` +
+                 `started_ms=${started.toFixed(1)} ` +
                  `rss_kb=${memory.rss} hwm_kb=${memory.hwm} anon_kb=${memory.anon} ` +
                  `file_kb=${memory.file} shmem_kb=${memory.shmem}`;
       if (run < IDLE_RUNS) {

@@ -116,16 +116,16 @@ test('the page loads everything from its own folder, keeps nothing and plays on 
                              'FOLVANE Sans normal normal loaded']);
     const served = server.log.map((e) => `${e.status} ${e.path} ${e.type}`);
     for (const file of ['index.html', 'folvane.js', 'start.js', 'folvane.css', 'folvane-32.png',
-                        'fonts/folvane-sans-regular.woff2']) {
+                        'fonts/folvane-sans-regular.woff2', 'shell-1000.png']) {
       assert.ok(served.some((s) => s.startsWith(`200 ${file} `)), `${file} not served: ${served}`);
     }
     assert.ok(served.includes('200 folvane.wasm application/wasm'), served.join('\n'));
-    // The window was first painted once the fonts were there (the program measures its texts
-    // in them from its start).
+    // The program painted its window once the fonts were there (it measures its texts in them
+    // from its start).
     const [fontsEnd, painted] = await page.evaluate(() => [
       Math.max(...performance.getEntriesByType('resource').filter((r) => r.name.includes('/fonts/'))
         .map((r) => r.responseEnd)),
-      performance.getEntriesByName('folvane-first-paint')[0]?.startTime]);
+      performance.getEntriesByName('folvane-started')[0]?.startTime]);
     assert.ok(fontsEnd > 0 && painted > fontsEnd, `fonts in at ${fontsEnd}, painted at ${painted}`);
 
     // The network gone, the game goes on: a try, the solution.
@@ -193,6 +193,74 @@ async function playWhole(game, name) {
   assert.equal(await game.colourAt(game.peg('A'), `${name}-new`), YELLOW, name);
   assert.deepEqual(game.errors, []);
 }
+
+// The page shows the main window's picture before the program has started, and the program's own
+// window takes its place unseen: held back (its .wasm not yet answered), the page shows exactly
+// what the started program then shows, at each scale and on a phone; where the page is too narrow
+// for the window at its design size, nothing is shown before the program paints.
+test('the window shown while the program starts is the one it then paints', async () => {
+  const marked = (page, name) => page.waitForFunction(
+      (n) => performance.getEntriesByName(n).length > 0, name);
+  const cases = [['100 %'], ['150 %'], ['200 %'], ['phone'],
+                 ['narrow', {...SCREENS['100 %'], viewport: {width: 300, height: 600}}]];
+  for (const [screen, settings = SCREENS[screen]] of cases) {
+    const context = await browser.browser.newContext({...settings, locale: 'fr-FR'});
+    try {
+      let release;
+      const held = new Promise((resolve) => {
+        release = resolve;
+      });
+      await context.route('**/folvane.wasm', async (route) => {
+        await held;
+        await route.continue();
+      });
+      const page = await context.newPage();
+      const errors = [];
+      page.on('pageerror', (error) => errors.push(String(error)));
+      await page.goto(server.url);
+      const name = `start-${screen.replace(/ %/, '')}`;
+      if (screen === 'narrow') {
+        await moment(page);
+        assert.equal(await page.locator('#fv-shell').count(), 0, screen);
+        assert.equal(await page.evaluate(
+            () => performance.getEntriesByName('folvane-first-paint').length), 0, screen);
+        release();
+        await marked(page, 'folvane-started');
+        assert.deepEqual(errors, [], screen);
+        continue;
+      }
+      await marked(page, 'folvane-first-paint');
+      await page.locator('#fv-shell').waitFor();
+      // Nothing of the program yet: a tap on the picture is lost, and harms nothing.
+      assert.equal(await page.getByRole('button').count(), 0, screen);
+      await page.mouse.click(100, 100);
+      const before = await page.screenshot();
+      release();
+      await marked(page, 'folvane-started');
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(
+          () => requestAnimationFrame(resolve))));
+      assert.equal(await page.locator('#fv-shell').count(), 0, `${screen}: the picture is gone`);
+      await page.getByRole('button', {name: 'Pion A : jaune'}).waitFor({state: 'attached'});
+      const after = await page.screenshot();
+      if (shots) {
+        fs.mkdirSync(shots, {recursive: true});
+        fs.writeFileSync(path.join(shots, `${name}-picture.png`), before);
+        fs.writeFileSync(path.join(shots, `${name}-program.png`), after);
+      }
+      const [a, b] = [decodePng(before), decodePng(after)];
+      let differ = 0;
+      for (let y = 0; y < a.height; ++y) {
+        for (let x = 0; x < a.width; ++x) {
+          differ += a.at(x, y) !== b.at(x, y);
+        }
+      }
+      assert.equal(differ, 0, `${screen}: ${differ} pixels differ from the program's window`);
+      assert.deepEqual(errors, [], screen);
+    } finally {
+      await context.close();
+    }
+  }
+});
 
 test('a whole game with the mouse at 100 %, 150 % and 200 %', async () => {
   for (const screen of ['100 %', '150 %', '200 %']) {

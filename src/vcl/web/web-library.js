@@ -33,6 +33,8 @@ mergeInto(LibraryManager.library, {
     bitmapCount: 0,
     contexts: {}, // the canvases painted, by their window's or list's number
     painted: false, // a window was painted on the page once
+    started: false, // the program has painted and has nothing left to do but wait
+    coming: 0, // frames and turns asked for and not yet come: the program is not settled
     desktop: null,
     ratioWatch: null,
 
@@ -696,6 +698,19 @@ mergeInto(LibraryManager.library, {
     roles: ['', 'application', 'dialog', 'button', 'link', '', 'img', 'listbox', 'option'],
     // Flags of a node (WebReader.cpp): 1 focusable, 2 unavailable, 4 invisible, 8 modal,
     // 16 selected.
+    // The program waits with nothing asked of the page: once its window has been painted, it
+    // has started; the window's picture the page showed meanwhile gives way to it, before the
+    // page is next drawn.
+    settled: function () {
+      if (Web.started || !Web.painted || Web.coming > 0) {
+        return;
+      }
+      Web.started = true;
+      if (window.folvaneShell) {
+        window.folvaneShell.remove();
+      }
+      performance.mark('folvane-started');
+    },
     readerFocus: function (win) {
       if (!win || !win.shown || Web.menu || Web.boxes.length || win.id !== Web.active ||
           Web.blocked(win)) {
@@ -832,6 +847,7 @@ mergeInto(LibraryManager.library, {
         Web.waits++;
         Web.waiting = true;
         Web.wake = wakeUp;
+        Web.settled();
       }
     });
     if (Asyncify.state === Asyncify.State.Normal) { // woken, or never asleep
@@ -864,7 +880,9 @@ mergeInto(LibraryManager.library, {
       Web.post(Web.kinds.frame, 0, id);
       return;
     }
+    Web.coming++;
     requestAnimationFrame(function () {
+      Web.coming--;
       Web.post(Web.kinds.frame, 0, id);
     });
   },
@@ -873,7 +891,9 @@ mergeInto(LibraryManager.library, {
   web_turn__deps: ['$Web'],
   web_turn: function (id) {
     var channel = new MessageChannel();
+    Web.coming++;
     channel.port1.onmessage = function () {
+      Web.coming--;
       channel.port1.close();
       Web.post(Web.kinds.turn, 0, id);
     };
@@ -1145,7 +1165,9 @@ mergeInto(LibraryManager.library, {
     // it): marked for whoever times the page's start.
     if (!Web.painted && Web.objects[canvas] && Web.objects[canvas].shown) {
       Web.painted = true;
-      performance.mark('folvane-first-paint');
+      if (performance.getEntriesByName('folvane-first-paint').length === 0) {
+        performance.mark('folvane-first-paint');
+      }
     }
   },
 

@@ -1,9 +1,13 @@
-// Starts the game once the page's fonts are loaded (it measures its texts from its first paint),
-// with the documents that lie beside the page; when the game ends, the page says so.
+// Starts the game once the page's fonts are loaded (it measures its texts from its first paint)
+// and its program compiled (the page began both), with the documents that lie beside the page;
+// when the game ends, the page says so.
 'use strict';
-(function () {
-  var faces = ['16px "FOLVANE Sans"', 'bold 16px "FOLVANE Sans"', 'italic 16px "FOLVANE Sans"',
-               'italic bold 16px "FOLVANE Sans"'];
+(function start() {
+  // Loaded by the page as soon as it can be, maybe before the page is all read.
+  if (document.readyState === 'loading') {
+    document.addEventListener('DOMContentLoaded', start);
+    return;
+  }
   var documents = (document.body.getAttribute('data-documents') || '').split('|').filter(Boolean);
   var note = function (id) {
     document.getElementById('desktop').hidden = true;
@@ -15,8 +19,7 @@
     note('ended');
     window.close();
   });
-  // The program is fetched and compiled while the fonts load; it is started once both are there.
-  var compiled = WebAssembly.compileStreaming(fetch('folvane.wasm'));
+  var compiled = window.folvaneCompiled || Promise.reject(new Error('WebAssembly.compileStreaming'));
   var instantiateWasm = function (imports, receive) {
     compiled.then(function (module) {
       return WebAssembly.instantiate(module, imports).then(function (instance) {
@@ -28,9 +31,9 @@
     });
     return {};
   };
-  Promise.all(faces.map(function (face) {
-    return document.fonts.load(face);
-  })).then(function () {
+  // The window's picture, where the page shows one, is on the screen before the program runs.
+  var shown = window.folvaneShell ? window.folvaneShell.shown : null;
+  Promise.all([window.folvaneFonts, shown]).then(function () {
     return Folvane({documents: documents, instantiateWasm: instantiateWasm});
   }).then(function (program) {
     window.folvane = program;
