@@ -63,6 +63,7 @@
       showing();
       if (frame) {
         frame.remove();
+        picture.removeAttribute('src'); // its pixels are not needed again
       }
     },
   };
