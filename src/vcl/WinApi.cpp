@@ -13,15 +13,36 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace vcl {
 
+namespace {
+Clock& CurrentClock() {
+    static Clock clock;
+    return clock;
+}
+} // namespace
+
 DWORD GetTickCount() {
-    return backend::Current().TickCount();
+    const Clock& clock = CurrentClock();
+    return clock.ticks ? clock.ticks() : backend::Current().TickCount();
 }
 
 void Sleep(DWORD milliseconds) {
-    backend::Current().Sleep(milliseconds);
+    const Clock& clock = CurrentClock();
+    if (clock.sleep) {
+        clock.sleep(milliseconds);
+    } else {
+        backend::Current().Sleep(milliseconds);
+    }
+}
+
+void SetClock(Clock clock) {
+    CurrentClock() = std::move(clock);
+}
+void ResetClock() {
+    CurrentClock() = {};
 }
 
 namespace {

@@ -39,6 +39,15 @@ using LPCSTR = const char*;
 DWORD GetTickCount();
 void Sleep(DWORD milliseconds);
 
+// The clock GetTickCount reads and Sleep waits on. The default is the back end's (the system's
+// counter and the thread's sleep); tests put one of their own in its place.
+struct Clock {
+    std::function<DWORD()> ticks;
+    std::function<void(DWORD milliseconds)> sleep;
+};
+void SetClock(Clock clock);
+void ResetClock();
+
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
 // Sets how text is drawn over what lies under it; returns the former mode.

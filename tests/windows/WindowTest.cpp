@@ -237,6 +237,14 @@ std::vector<std::string> RecordedOpenings::Targets() const {
     return targets;
 }
 
+QuickClock::QuickClock() : now_(vcl::GetTickCount()) {
+    vcl::SetClock({[this] { return ++now_; }, [this](vcl::DWORD ms) { now_ += ms; }});
+}
+
+QuickClock::~QuickClock() {
+    vcl::ResetClock();
+}
+
 std::string SelectorNameCaseName(const SelectorNameCase& c) {
     return std::string(1, static_cast<char>('A' + c.selector)) + "After" +
            std::to_string(c.presses);

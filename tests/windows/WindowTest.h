@@ -97,6 +97,23 @@ private:
     std::vector<Opening> list_;
 };
 
+// While it lives, the game reads a clock of the test's own: a millisecond passes at each reading
+// and a sleep passes at once by its length. The game does what it does in that time, in the same
+// order (the press of VALIDER still lasts 50 ms of this clock, read that many times), and a long
+// game does not spend minutes spinning through its presses.
+class QuickClock {
+public:
+    QuickClock();
+    ~QuickClock();
+    QuickClock(const QuickClock&) = delete;
+    QuickClock& operator=(const QuickClock&) = delete;
+    QuickClock(QuickClock&&) = delete;
+    QuickClock& operator=(QuickClock&&) = delete;
+
+private:
+    vcl::DWORD now_;
+};
+
 // Makes the game's two windows as the game makes them at start-up, notes their places, shows the
 // main one: what a test program of the windows does before its tests.
 void MakeTheGamesWindows();

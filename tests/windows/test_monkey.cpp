@@ -203,6 +203,9 @@ TEST(Monkey, ALongRandomGameKeepsWhatThePlayerSeesRight) {
     // pop up closed.
     const RecordedOpenings opened;
     MessageAnswerer answerer;
+    // What is checked is what each event leaves on the screen, not the game's waits (a press of
+    // VALIDER, the link's flash), which would be most of a long game's time.
+    const QuickClock clock;
 
     NewGame(static_cast<std::uint32_t>(seed));
     Monkey monkey(seed);

@@ -444,6 +444,7 @@ TEST_F(Play, AFloodOfValidateClicksIsPlayedInOrderWithoutNesting) {
     // Hundreds of clicks on VALIDER, all waiting while the first press runs: each is played in
     // its turn. A selector clicked during one of the presses counts from that press on.
     constexpr int kClicks = 200;
+    const QuickClock clock; // the presses last their 50 ms each, of a clock that does not wait
     for (int i = 0; i < kClicks; ++i) {
         PostClickOn(Form1->Image3);
     }

@@ -611,10 +611,11 @@ int PicturesDecoded() {
     return The().decoded;
 }
 
-Bitmap Shown(void* window, bool now) {
+const Bitmap& Shown(void* window, bool now) {
     NullWindow* w = WindowOf(window);
     if (w == nullptr) {
-        return {};
+        static const Bitmap none;
+        return none;
     }
     if (!now) {
         w->PaintPending();

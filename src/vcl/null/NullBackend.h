@@ -63,8 +63,9 @@ void WhileMessageShown(std::function<void(const ShownMessage&)> during);
 // (TWinControl::Handle).
 
 // What the window shows of its client area, each pixel 0xFFRRGGBB, once what waits to be
-// painted is painted; `now` paints nothing first.
-[[nodiscard]] Bitmap Shown(void* window, bool now = false);
+// painted is painted; `now` paints nothing first. The window's own pixels, not a copy: they
+// change as it paints again.
+[[nodiscard]] const Bitmap& Shown(void* window, bool now = false);
 // A mouse button at a point of the client area, delivered to what is there (a windowed control
 // or the window's surface), as the window system would: a window a modal one blocks gets
 // nothing.

@@ -4,19 +4,33 @@
 #include "NullBackend.h"
 #include "Seam.h"
 
+#include <algorithm>
+
 namespace seam {
 
 namespace {
 
-Image FromBitmap(const vcl::Bitmap& shown) {
+// The part of what a window shows that lies in `area`; what lies outside the window is black.
+Image FromBitmap(const vcl::Bitmap& shown, const vcl::TRect& area) {
     Image image;
-    image.width = shown.width;
-    image.height = shown.height;
-    image.pixels.reserve(shown.pixels.size());
-    for (const std::uint32_t p : shown.pixels) {
-        image.pixels.push_back(p & 0xFFFFFFU);
+    image.width = std::max(area.Width(), 0);
+    image.height = std::max(area.Height(), 0);
+    image.pixels.assign(
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
+    const int left = std::max(area.Left, 0);
+    const int right = std::min(area.Right, shown.width);
+    for (int y = std::max(area.Top, 0); y < std::min(area.Bottom, shown.height); ++y) {
+        for (int x = left; x < right; ++x) {
+            image.pixels[static_cast<std::size_t>(y - area.Top) *
+                             static_cast<std::size_t>(image.width) +
+                         static_cast<std::size_t>(x - area.Left)] = shown.Pixel(x, y) & 0xFFFFFFU;
+        }
     }
     return image;
+}
+
+vcl::TRect Whole(const vcl::Bitmap& shown) {
+    return {0, 0, shown.width, shown.height};
 }
 
 vcl::TMouseButton ButtonOf(MouseButton button) {
@@ -79,15 +93,18 @@ bool MoveToScreenOfDpi(vcl::TForm* form, int dpi) {
 
 Image Grab(vcl::TForm* form) {
     ProcessEvents();
-    return FromBitmap(vcl::null::Shown(form->Handle()));
+    const vcl::Bitmap& shown = vcl::null::Shown(form->Handle());
+    return FromBitmap(shown, Whole(shown));
 }
 
 Image GrabPart(vcl::TForm* form, const vcl::TRect& area) {
-    return Grab(form).Part(area.Left, area.Top, area.Width(), area.Height());
+    ProcessEvents();
+    return FromBitmap(vcl::null::Shown(form->Handle()), area);
 }
 
 Image ScreenAsIs(vcl::TForm* form) {
-    return FromBitmap(vcl::null::Shown(form->Handle(), true));
+    const vcl::Bitmap& shown = vcl::null::Shown(form->Handle(), true);
+    return FromBitmap(shown, Whole(shown));
 }
 
 void Click(vcl::TForm* form, int x, int y, MouseButton button) {

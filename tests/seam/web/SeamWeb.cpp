@@ -318,11 +318,13 @@ void ProcessEvents() {
 }
 
 void ProcessEventsFor(int milliseconds) {
-    const vcl::DWORD start = vcl::GetTickCount();
+    // On the page's own clock, whatever clock a test gives the game.
+    vcl::backend::WidgetSet& page = vcl::backend::Current();
+    const std::uint32_t start = page.TickCount();
     do {
-        vcl::Sleep(5);
+        page.Sleep(5);
         ProcessEvents();
-    } while (vcl::GetTickCount() - start < static_cast<vcl::DWORD>(milliseconds));
+    } while (page.TickCount() - start < static_cast<std::uint32_t>(milliseconds));
 }
 
 void After(int milliseconds, std::function<void()> call) {

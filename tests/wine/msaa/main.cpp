@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ using namespace msaa;
 
 // The reader the watchdog ends the program of (the main thread may be stuck in a call to it).
 Reader* g_reader = nullptr;
+// Set by the watchdog once the time is up: ending the program makes the main thread's stuck call
+// fail, and the run must still end as a run over its time (code 3), not as that check's failure.
+std::atomic<bool> g_overTime{false};
 
 struct Watch {
     DWORD ms;
@@ -35,6 +39,7 @@ struct Watch {
 // own wait can end it.
 DWORD WINAPI Watchdog(void* p) {
     Sleep(static_cast<Watch*>(p)->ms);
+    g_overTime = true;
     Out("FAIL: the run took longer than " + std::to_string(static_cast<Watch*>(p)->ms / 1000) +
         " s (a program that no longer answers?)");
     if (g_reader != nullptr) {
@@ -126,6 +131,9 @@ int wmain(int argc, wchar_t** argv) {
                 code = 2;
                 break;
             }
+        }
+        if (g_overTime) {
+            Sleep(INFINITE); // the watchdog, still using the reader, ends the process
         }
         // Nothing more is printed of what the program says as it is ended.
         g_heard.print = false;
