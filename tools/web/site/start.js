@@ -15,8 +15,23 @@
     note('ended');
     window.close();
   });
+  // A browser that suspends WebAssembly on a promise itself (JSPI) runs the program as it is
+  // built (folvane.js, loaded by the page); another its build through Asyncify, whose loader is
+  // loaded here.
+  var jspi = typeof WebAssembly.Suspending === 'function' &&
+             typeof WebAssembly.promising === 'function';
+  var loaded = jspi ? Promise.resolve() : new Promise(function (resolve, reject) {
+    var script = document.createElement('script');
+    script.src = 'folvane-asyncify.js';
+    script.onload = resolve;
+    script.onerror = function () {
+      reject(new Error('folvane-asyncify.js'));
+    };
+    document.head.appendChild(script);
+  });
   // The program is fetched and compiled while the fonts load; it is started once both are there.
-  var compiled = WebAssembly.compileStreaming(fetch('folvane.wasm'));
+  var program = jspi ? 'folvane.wasm' : 'folvane-asyncify.wasm';
+  var compiled = WebAssembly.compileStreaming(fetch(program));
   var instantiateWasm = function (imports, receive) {
     compiled.then(function (module) {
       return WebAssembly.instantiate(module, imports).then(function (instance) {
@@ -30,8 +45,9 @@
   };
   Promise.all(faces.map(function (face) {
     return document.fonts.load(face);
-  })).then(function () {
-    return Folvane({documents: documents, instantiateWasm: instantiateWasm});
+  }).concat([loaded])).then(function () {
+    var factory = jspi ? window.Folvane : window.FolvaneAsyncify;
+    return factory({documents: documents, instantiateWasm: instantiateWasm});
   }).then(function (program) {
     window.folvane = program;
   }, function (error) {
