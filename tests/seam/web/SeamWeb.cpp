@@ -19,20 +19,11 @@
 
 // A request to the driving browser, awaited: input delivered as the browser delivers it; and a
 // part of the screen (CSS pixels of the page) awaited: width, height, then its pixels (malloc'd).
-#ifdef FOLVANE_WEB_JSPI
-// Suspended by the browser (seam-library.js).
+// The browser suspends the tests on them as it suspends the program on its wait (seam-library.js).
 extern "C" {
 void seam_drive(const char* request);
 int* seam_grab(double x, double y, double w, double h);
 }
-#else
-EM_ASYNC_JS(void, seam_drive, (const char* request), {
-    await Module["seam"].drive(JSON.parse(UTF8ToString(request)));
-});
-EM_ASYNC_JS(int*, seam_grab, (double x, double y, double w, double h), {
-    return await Module["seam"].grab({x: x, y: y, width: w, height: h});
-});
-#endif
 // A request as seam_drive's, not awaited: the browser delivers it when the program next lets the
 // page run.
 EM_JS(void, seam_post, (const char* request), {
