@@ -210,7 +210,11 @@ private:
         }
     }
 
-    Token Number(Token t) {
+    // Number and Text are functions of their own, not parts of Next: a browser's first compiler
+    // charges each call by the size of the code it returns from, and a Next that holds them is
+    // charged enough, over the two windows' descriptions, for the browser to compile it again,
+    // optimised, with the memory that takes.
+    [[gnu::noinline]] Token Number(Token t) {
         bool negative = false;
         if (s_[pos_] == '-') {
             negative = true;
@@ -262,7 +266,7 @@ private:
     }
 
     // 'it''s' and #233 pieces written next to each other make one string.
-    Token Text(Token t) {
+    [[gnu::noinline]] Token Text(Token t) {
         t.kind = Token::Kind::String;
         while (pos_ < s_.size() && (s_[pos_] == '\'' || s_[pos_] == '#')) {
             if (s_[pos_] == '#') {

@@ -2,8 +2,10 @@
 // it: a whole game with the mouse at 100 %, 150 % and 200 %, one by touch on a phone, one with the
 // keys alone; the message box and the about window holding the input; the rules document and the
 // mail link handed to the browser; « Quitter »; and, all along, nothing fetched from elsewhere,
-// nothing kept, and the game played on offline once loaded. What is checked is what the player
-// sees (the screen's pixels) and what a screen reader is given (the page's accessibility tree).
+// nothing kept, and the game played on offline once loaded; then its waits in a browser that
+// cannot suspend the program itself, which plays the game built through Asyncify. What is checked
+// is what the player sees (the screen's pixels) and what a screen reader is given (the page's
+// accessibility tree).
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -40,9 +42,10 @@ after(async () => {
   await server?.close();
 });
 
-// The game opened at SEED and shown: {page, ...} with what a player does and sees in it.
-async function openGame(screen, url = server.url) {
-  const seen = await browser.open(url, screen, {time: SEED});
+// The game opened at SEED and shown: {page, ...} with what a player does and sees in it; `before`
+// run in the page before its scripts.
+async function openGame(screen, url = server.url, before = undefined) {
+  const seen = await browser.open(url, screen, {time: SEED, before});
   const {page} = seen;
   // The links the page follows, seen as they are clicked; a mail link goes no further (there is
   // no mail program here).
@@ -120,6 +123,7 @@ test('the page loads everything from its own folder, keeps nothing and plays on 
       assert.ok(served.some((s) => s.startsWith(`200 ${file} `)), `${file} not served: ${served}`);
     }
     assert.ok(served.includes('200 folvane.wasm application/wasm'), served.join('\n'));
+    assert.ok(!served.some((f) => f.includes('asyncify')), served.join('\n'));
     // The program painted its window once the fonts were there (it measures its texts in them
     // from its start).
     const [fontsEnd, painted] = await page.evaluate(() => [
@@ -291,70 +295,81 @@ test('a whole game by touch on a phone, the window the width of the screen and s
   }
 });
 
+// Four pegs of one colour: the message box, and nothing under it answering until its OK.
+async function messageBoxHolds(game) {
+  const {page} = game;
+  for (const letter of ['B', 'B', 'C']) {
+    await game.press(game.peg(letter));
+  }
+  await game.button('Pion C : jaune').waitFor({state: 'attached'});
+  await game.press(game.button('Valider'));
+  const box = page.getByRole('alertdialog');
+  await box.waitFor();
+  assert.equal(await box.getByRole('button').textContent(), 'OK');
+  // Nothing under it answers: a click on a selector, the keys, the menu.
+  await game.press(game.peg('A'));
+  await page.keyboard.press('Digit2');
+  await page.keyboard.press('KeyP');
+  await moment(page);
+  assert.equal(await game.peg('A').getAttribute('aria-label'), 'Pion A : jaune');
+  assert.equal(await game.peg('B').getAttribute('aria-label'), 'Pion B : jaune');
+  assert.equal(await page.getByRole('dialog').count(), 0);
+  assert.deepEqual(await game.history(), []);
+  await box.getByRole('button', {name: 'OK'}).click();
+  await box.waitFor({state: 'detached'});
+  await page.keyboard.press('Digit1');
+  await game.button('Pion A : rouge').waitFor({state: 'attached'});
+  assert.deepEqual(game.errors, []);
+}
+
 test('four pegs of one colour: the message box holds every input until its OK', async () => {
   const game = await openGame('100 %');
   try {
-    const {page} = game;
-    for (const letter of ['B', 'B', 'C']) {
-      await game.press(game.peg(letter));
-    }
-    await game.button('Pion C : jaune').waitFor({state: 'attached'});
-    await game.press(game.button('Valider'));
-    const box = page.getByRole('alertdialog');
-    await box.waitFor();
-    assert.equal(await box.getByRole('button').textContent(), 'OK');
-    // Nothing under it answers: a click on a selector, the keys, the menu.
-    await game.press(game.peg('A'));
-    await page.keyboard.press('Digit2');
-    await page.keyboard.press('KeyP');
-    await moment(page);
-    assert.equal(await game.peg('A').getAttribute('aria-label'), 'Pion A : jaune');
-    assert.equal(await game.peg('B').getAttribute('aria-label'), 'Pion B : jaune');
-    assert.equal(await page.getByRole('dialog').count(), 0);
-    assert.deepEqual(await game.history(), []);
-    await box.getByRole('button', {name: 'OK'}).click();
-    await box.waitFor({state: 'detached'});
-    await page.keyboard.press('Digit1');
-    await game.button('Pion A : rouge').waitFor({state: 'attached'});
-    assert.deepEqual(game.errors, []);
+    await messageBoxHolds(game);
   } finally {
     await game.context.close();
   }
 });
 
+// The about window holding the input, its mail link flashing and followed; « Règle du jeu » in a
+// tab of its own.
+async function aboutHolds(game) {
+  const {page} = game;
+  await game.press(page.getByRole('menuitem', {name: 'A propos'}));
+  const about = page.getByRole('dialog', {name: 'à propos de'});
+  await about.waitFor();
+  await game.press(game.peg('A'));
+  await page.keyboard.press('Digit1');
+  await moment(page);
+  assert.equal(await game.peg('A').getAttribute('aria-label'), 'Pion A : jaune');
+  // The mail link flashes and is followed, as a link is, with the subject.
+  await game.press(about.getByRole('link'));
+  await page.waitForFunction(() => window.followed.length === 1);
+  const [mail] = await game.followed();
+  assert.match(mail.href, /^mailto:[^?]+@[^?]+\?subject=FOLVANE$/);
+  await about.getByRole('button', {name: 'Fermer'}).click();
+  await about.waitFor({state: 'hidden'});
+
+  // The rules document in a tab of its own, in the browser's viewer; the game stays.
+  const tab = game.context.waitForEvent('page');
+  await game.press(page.getByRole('menuitem', {name: 'Règle du jeu'}));
+  const rules = await tab;
+  await rules.waitForURL(/\.pdf$/);
+  assert.equal(decodeURIComponent(new URL(rules.url()).pathname), `/${RULES}`);
+  await rules.close();
+  await page.keyboard.press('Digit1');
+  await game.button('Pion A : rouge').waitFor({state: 'attached'});
+  // The credit's link writes to us too.
+  await game.press(page.getByRole('link', {name: 'Vorn Games'}));
+  await page.waitForFunction(() => window.followed.length === 3);
+  assert.equal((await game.followed())[2].href, mail.href);
+  assert.deepEqual(game.errors, []);
+}
+
 test('the about window holds the input; its link writes to us, « Règle du jeu » opens a tab', async () => {
   const game = await openGame('100 %');
   try {
-    const {page} = game;
-    await game.press(page.getByRole('menuitem', {name: 'A propos'}));
-    const about = page.getByRole('dialog', {name: 'à propos de'});
-    await about.waitFor();
-    await game.press(game.peg('A'));
-    await page.keyboard.press('Digit1');
-    await moment(page);
-    assert.equal(await game.peg('A').getAttribute('aria-label'), 'Pion A : jaune');
-    // The mail link flashes and is followed, as a link is, with the subject.
-    await game.press(about.getByRole('link'));
-    await page.waitForFunction(() => window.followed.length === 1);
-    const [mail] = await game.followed();
-    assert.match(mail.href, /^mailto:[^?]+@[^?]+\?subject=FOLVANE$/);
-    await about.getByRole('button', {name: 'Fermer'}).click();
-    await about.waitFor({state: 'hidden'});
-
-    // The rules document in a tab of its own, in the browser's viewer; the game stays.
-    const tab = game.context.waitForEvent('page');
-    await game.press(page.getByRole('menuitem', {name: 'Règle du jeu'}));
-    const rules = await tab;
-    await rules.waitForURL(/\.pdf$/);
-    assert.equal(decodeURIComponent(new URL(rules.url()).pathname), `/${RULES}`);
-    await rules.close();
-    await page.keyboard.press('Digit1');
-    await game.button('Pion A : rouge').waitFor({state: 'attached'});
-    // The credit's link writes to us too.
-    await game.press(page.getByRole('link', {name: 'Vorn Games'}));
-    await page.waitForFunction(() => window.followed.length === 3);
-    assert.equal((await game.followed())[2].href, mail.href);
-    assert.deepEqual(game.errors, []);
+    await aboutHolds(game);
   } finally {
     await game.context.close();
   }
@@ -437,5 +452,31 @@ test('« Quitter » closes the tab that another page of the player\'s opened for
     assert.equal(tab.isClosed(), true);
   } finally {
     await seen.context.close();
+  }
+});
+
+test('a browser that cannot suspend the program itself plays the game built through Asyncify', async () => {
+  // Each of its waits, each in a game of its own: the loop and VALIDER's press shown, the message
+  // box, the about window and its link's flash.
+  const parts = [(game) => playWhole(game, 'asyncify'), messageBoxHolds, aboutHolds];
+  for (const [n, part] of parts.entries()) {
+    const from = server.log.length;
+    const game = await openGame('100 %', server.url, () => {
+      delete WebAssembly.Suspending;
+      delete WebAssembly.promising;
+    });
+    try {
+      if (n === 0) {
+        const served = server.log.slice(from).map((e) => `${e.status} ${e.path}`);
+        for (const file of ['folvane-asyncify.js', 'folvane-asyncify.wasm']) {
+          assert.ok(served.includes(`200 ${file}`), `${file} not served: ${served}`);
+        }
+        assert.ok(!served.includes('200 folvane.wasm') && !served.includes('200 folvane.js'),
+                  served.join('\n'));
+      }
+      await part(game);
+    } finally {
+      await game.context.close();
+    }
   }
 });

@@ -53,7 +53,7 @@ void web_font_metrics(const char* face, int px, int style, double* out);
 void web_figure(int canvas, int round, int left, int top, int right, int bottom, int fill, int pen,
                 int width);
 void web_focus_rect(int canvas, int left, int top, int right, int bottom);
-int web_bitmap_new(const std::uint32_t* pixels, int width, int height);
+int web_bitmap_new(const std::uint8_t* rgba, int width, int height);
 void web_bitmap_delete(int id);
 void web_bitmap_draw(int canvas, int id, int x, int y);
 

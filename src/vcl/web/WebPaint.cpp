@@ -3,7 +3,9 @@
 #include "WebInternal.h"
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace vcl::web {
 
@@ -144,7 +146,16 @@ void CanvasDevice::DrawBitmap(int x, int y, const Bitmap& bitmap) {
             return;
         }
         // The page keeps its own copy, a canvas of the picture; the layer may let its pixels go.
-        const int id = web_bitmap_new(bitmap.pixels.data(), bitmap.width, bitmap.height);
+        // The bytes in the order of an image's data on the page (red, green, blue, alpha).
+        std::vector<std::uint8_t> rgba(bitmap.pixels.size() * 4);
+        std::size_t at = 0;
+        for (const std::uint32_t p : bitmap.pixels) {
+            rgba[at++] = static_cast<std::uint8_t>(p >> 16U);
+            rgba[at++] = static_cast<std::uint8_t>(p >> 8U);
+            rgba[at++] = static_cast<std::uint8_t>(p);
+            rgba[at++] = static_cast<std::uint8_t>(p >> 24U);
+        }
+        const int id = web_bitmap_new(rgba.data(), bitmap.width, bitmap.height);
         bitmap.native = std::shared_ptr<void>(new int(id), [](void* p) {
             auto* number = static_cast<int*>(p);
             web_bitmap_delete(*number);

@@ -8,7 +8,11 @@
 // window out at the screen's scale, CSS pixels times the page's fit when it does not; `k` turns
 // them into CSS pixels, `ratio` into the device pixels of its canvas.
 mergeInto(LibraryManager.library, {
+#if ASYNCIFY
   $Web__deps: ['$Asyncify', '$FS'],
+#else
+  $Web__deps: ['$FS'],
+#endif
   $Web: {
     // What the program waits for, as it numbers it (WebBackend.h, Kind).
     kinds: {pointer: 1, wheel: 2, key: 3, menu: 4, close: 5, clicked: 6, scrolled: 7, focus: 8,
@@ -80,9 +84,16 @@ mergeInto(LibraryManager.library, {
     dpr: function () {
       return window.devicePixelRatio || 1;
     },
-    css: function (v) {
-      return v + 'px';
+    // A text of the program's (UTF-8, ended by a zero), decoded by the browser at once rather
+    // than byte by byte: a paint hands over a few of them, and a loop of the page's own would soon
+    // be hot enough for the browser to compile it again, optimised, with memory to match.
+    str: function (p) {
+      return p ? Web.utf8().decode(HEAPU8.subarray(p, HEAPU8.indexOf(0, p))) : '';
     },
+    utf8: function () {
+      return Web.decoder || (Web.decoder = new TextDecoder());
+    },
+    decoder: null,
     // A length of n device pixels, in CSS pixels.
     dev: function (n) {
       return Math.round(n * Web.dpr()) / Web.dpr();
@@ -168,10 +179,10 @@ mergeInto(LibraryManager.library, {
         return Math.round(v * win.k * dpr) / dpr;
       };
       var b = o.bounds;
-      o.el.style.left = Web.css(snap(b[0]));
-      o.el.style.top = Web.css(snap(b[1]));
-      o.el.style.width = Web.css(snap(b[2]) - snap(b[0]));
-      o.el.style.height = Web.css(snap(b[3]) - snap(b[1]));
+      o.el.style.left = snap(b[0]) + 'px';
+      o.el.style.top = snap(b[1]) + 'px';
+      o.el.style.width = (snap(b[2]) - snap(b[0])) + 'px';
+      o.el.style.height = (snap(b[3]) - snap(b[1])) + 'px';
       if (o.font) {
         o.el.style.font = Web.face(o.font[0], Math.abs(o.font[1]) * win.k, o.font[2]);
       }
@@ -190,10 +201,10 @@ mergeInto(LibraryManager.library, {
       var b = list.bounds;
       var frame = list.frame;
       var k = win.k;
-      list.rows.style.left = Web.css(frame * k);
-      list.rows.style.top = Web.css(frame * k);
-      list.rows.style.right = Web.css(frame * k);
-      list.rows.style.bottom = Web.css(frame * k);
+      list.rows.style.left = (frame * k) + 'px';
+      list.rows.style.top = (frame * k) + 'px';
+      list.rows.style.right = (frame * k) + 'px';
+      list.rows.style.bottom = (frame * k) + 'px';
       var bar = list.count > list.visible;
       list.rows.style.overflowY = bar ? 'scroll' : 'hidden';
       var barWidth = bar ? (list.rows.offsetWidth - list.rows.clientWidth) / k : 0;
@@ -204,7 +215,7 @@ mergeInto(LibraryManager.library, {
       var shown = (h - 2 * frame) * k;
       list.step = list.visible > 0 ? shown / list.visible : shown;
       var range = Math.max(0, list.count - list.visible);
-      list.spacer.style.height = Web.css(shown + range * list.step);
+      list.spacer.style.height = (shown + range * list.step) + 'px';
       var want = Math.min(list.first, range) * list.step;
       if (Math.abs(list.rows.scrollTop - want) > 0.5) {
         list.setting = true;
@@ -213,8 +224,8 @@ mergeInto(LibraryManager.library, {
       var pitch = list.pitch ? list.pitch * k : list.step;
       for (var i = 0; i < list.options.length; ++i) {
         var o = list.options[i];
-        o.style.top = Web.css((i - list.first) * pitch + list.first * list.step);
-        o.style.height = Web.css(pitch);
+        o.style.top = ((i - list.first) * pitch + list.first * list.step) + 'px';
+        o.style.height = pitch + 'px';
         Web.setAttribute(o, 'aria-selected', i === list.current ? 'true' : 'false');
       }
     },
@@ -327,22 +338,22 @@ mergeInto(LibraryManager.library, {
       var canvasH = Math.ceil(ch / g - 1e-6) * g;
       win.canvas.width = Math.max(1, Math.round(canvasW * dpr));
       win.canvas.height = Math.max(1, Math.round(canvasH * dpr));
-      win.canvas.style.width = Web.css(canvasW);
-      win.canvas.style.height = Web.css(canvasH);
+      win.canvas.style.width = canvasW + 'px';
+      win.canvas.style.height = canvasH + 'px';
       // The frame is drawn around the window, outside its layout.
       var line = Math.max(1, Math.round(dpr)) / dpr;
       win.el.style.boxShadow = win.frame ? '0 0 0 ' + line + 'px #767676, 0 2px 10px rgba(0,0,0,.35)'
                                          : 'none';
-      win.captionEl.style.height = Web.css(caption);
+      win.captionEl.style.height = caption + 'px';
       win.captionEl.hidden = !win.frame;
-      win.bar.style.top = Web.css(caption);
-      win.bar.style.height = Web.css(bar);
+      win.bar.style.top = caption + 'px';
+      win.bar.style.height = bar + 'px';
       win.bar.hidden = !bar;
-      win.client.style.top = Web.css(caption + bar);
-      win.client.style.width = Web.css(cw);
-      win.client.style.height = Web.css(ch);
-      win.el.style.width = Web.css(cw);
-      win.el.style.height = Web.css(caption + bar + ch);
+      win.client.style.top = (caption + bar) + 'px';
+      win.client.style.width = cw + 'px';
+      win.client.style.height = ch + 'px';
+      win.el.style.width = cw + 'px';
+      win.el.style.height = (caption + bar + ch) + 'px';
       var border = win.frame ? line : 0;
       win.outer = {w: cw + 2 * border, h: caption + bar + ch + 2 * border};
       Web.contexts[win.id].setTransform(win.ratio, 0, 0, win.ratio, 0, 0);
@@ -370,14 +381,14 @@ mergeInto(LibraryManager.library, {
         top = win.top * win.k;
       }
       var g = Web.grid();
-      win.el.style.left = Web.css(Math.round(left / g) * g);
-      win.el.style.top = Web.css(Math.round(top / g) * g);
+      win.el.style.left = (Math.round(left / g) * g) + 'px';
+      win.el.style.top = (Math.round(top / g) * g) + 'px';
       var bottom = 0;
       for (var i = 0; i < Web.order.length; ++i) {
         var w = Web.objects[Web.order[i]];
         bottom = Math.max(bottom, parseFloat(w.el.style.top) + w.outer.h);
       }
-      Web.desktop.style.minHeight = Web.css(Math.ceil(bottom));
+      Web.desktop.style.minHeight = Math.ceil(bottom) + 'px';
     },
     activate: function (win) {
       if (Web.active !== win.id) {
@@ -498,8 +509,8 @@ mergeInto(LibraryManager.library, {
       m.open = open && !!items[m.index].fvDrop;
       if (m.open) {
         var drop2 = items[m.index].fvDrop;
-        drop2.style.left = Web.css(items[m.index].offsetLeft);
-        drop2.style.top = Web.css(win.bar.offsetTop + win.bar.offsetHeight);
+        drop2.style.left = items[m.index].offsetLeft + 'px';
+        drop2.style.top = (win.bar.offsetTop + win.bar.offsetHeight) + 'px';
         if (m.item < 0) {
           m.item = Web.menuNext(drop2, -1, 1);
         }
@@ -835,6 +846,7 @@ mergeInto(LibraryManager.library, {
   },
 
   web_wait__deps: ['$Web'],
+#if ASYNCIFY
   web_wait: function (out) {
     if (Asyncify.state === Asyncify.State.Normal && Web.waiting) {
       Web.refused++;
@@ -856,6 +868,35 @@ mergeInto(LibraryManager.library, {
     }
     return woken;
   },
+#else
+  // The browser suspends the program on the promise this returns (JSPI), and resumes it with the
+  // event in place once the promise is kept; with an event already there it goes on at once. The
+  // program's main is the call the browser may suspend (WebAssembly.promising), and this its only
+  // import that does (WebAssembly.Suspending): both wrapped before the program is instantiated.
+  web_wait__postset: '_web_wait = new WebAssembly.Suspending(_web_wait);' +
+    '__ATMAIN__.push(function () {' +
+    '  Module["_main"] = WebAssembly.promising(Module["asm"]["main"]);' +
+    '});',
+  web_wait: function (out) {
+    if (Web.waiting) {
+      Web.refused++;
+      throw new Error('a second wait while the program waits');
+    }
+    if (Web.queue.length > 0) {
+      Web.take(out);
+      return 1;
+    }
+    Web.waits++;
+    Web.waiting = true;
+    return new Promise(function (resolve) {
+      Web.wake = function () {
+        Web.waiting = false;
+        Web.take(out);
+        resolve(1);
+      };
+    });
+  },
+#endif
 
   web_poll__deps: ['$Web'],
   web_poll: function (out) {
@@ -908,12 +949,12 @@ mergeInto(LibraryManager.library, {
 
   web_language__deps: ['$Web'],
   web_language: function (locale) {
-    Web.language = UTF8ToString(locale).slice(0, 2);
+    Web.language = Web.str(locale).slice(0, 2);
   },
 
   web_look__deps: ['$Web'],
   web_look: function (face, height) {
-    Web.look = Web.face(UTF8ToString(face), Math.abs(height), 0);
+    Web.look = Web.face(Web.str(face), Math.abs(height), 0);
   },
 
   web_ratio__deps: ['$Web'],
@@ -1001,7 +1042,7 @@ mergeInto(LibraryManager.library, {
   web_window_caption__deps: ['$Web'],
   web_window_caption: function (id, text) {
     var win = Web.objects[id];
-    win.title.textContent = UTF8ToString(text);
+    win.title.textContent = Web.str(text);
   },
 
   // The window's client area, in its own pixels; `ratio`: the screen's pixels to one of them.
@@ -1043,7 +1084,7 @@ mergeInto(LibraryManager.library, {
   web_menu_entry__deps: ['$Web'],
   web_menu_entry: function (id, depth, caption, command, line, opens) {
     var win = Web.objects[id];
-    var entry = {caption: UTF8ToString(caption), command: command, line: !!line};
+    var entry = {caption: Web.str(caption), command: command, line: !!line};
     if (depth === 0) {
       var top = Web.menuEntry(win, win.bar, entry);
       if (opens) {
@@ -1141,7 +1182,7 @@ mergeInto(LibraryManager.library, {
     if (win.canvas.style.cursor !== cursor) {
       win.canvas.style.cursor = cursor;
     }
-    var text = UTF8ToString(hint);
+    var text = Web.str(hint);
     if (win.canvas.title !== text) {
       win.canvas.title = text;
     }
@@ -1193,8 +1234,8 @@ mergeInto(LibraryManager.library, {
   web_text__deps: ['$Web'],
   web_text: function (canvas, x, y, text, face, px, style, rgb, ascent, accel) {
     var c = Web.contexts[canvas];
-    var s = UTF8ToString(text);
-    c.font = Web.face(UTF8ToString(face), px, style);
+    var s = Web.str(text);
+    c.font = Web.face(Web.str(face), px, style);
     c.fontKerning = 'none';
     c.textBaseline = 'alphabetic';
     c.fillStyle = Web.colour(rgb);
@@ -1218,16 +1259,16 @@ mergeInto(LibraryManager.library, {
   web_measure__deps: ['$Web'],
   web_measure: function (text, face, px, style) {
     var c = Web.measurer || (Web.measurer = document.createElement('canvas').getContext('2d'));
-    c.font = Web.face(UTF8ToString(face), px, style);
+    c.font = Web.face(Web.str(face), px, style);
     c.fontKerning = 'none';
-    return c.measureText(UTF8ToString(text)).width;
+    return c.measureText(Web.str(text)).width;
   },
 
   // The font's ascent and descent, as its metrics give them, in `out` (two doubles).
   web_font_metrics__deps: ['$Web'],
   web_font_metrics: function (face, px, style, out) {
     var c = Web.measurer || (Web.measurer = document.createElement('canvas').getContext('2d'));
-    c.font = Web.face(UTF8ToString(face), px, style);
+    c.font = Web.face(Web.str(face), px, style);
     var m = c.measureText('Hg');
     HEAPF64[out >> 3] = m.fontBoundingBoxAscent;
     HEAPF64[(out >> 3) + 1] = m.fontBoundingBoxDescent;
@@ -1304,19 +1345,13 @@ mergeInto(LibraryManager.library, {
     c.restore();
   },
 
-  // A picture's pixels (0xAARRGGBB each) kept by the page for drawing; its number.
+  // A picture's pixels (red, green, blue and alpha bytes, as an image's data has them) kept by
+  // the page for drawing; its number. Copied at once: a loop over the pixels here would be hot
+  // enough for the browser to optimise it, at a cost in memory beyond the picture's.
   web_bitmap_new__deps: ['$Web'],
   web_bitmap_new: function (pixels, width, height) {
     var image = new ImageData(width, height);
-    var d = image.data;
-    var from = pixels >> 2;
-    for (var i = 0, n = width * height; i < n; ++i) {
-      var p = HEAPU32[from + i];
-      d[4 * i] = (p >>> 16) & 255;
-      d[4 * i + 1] = (p >>> 8) & 255;
-      d[4 * i + 2] = p & 255;
-      d[4 * i + 3] = p >>> 24;
-    }
+    image.data.set(HEAPU8.subarray(pixels, pixels + 4 * width * height));
     var canvas = document.createElement('canvas');
     canvas.width = width;
     canvas.height = height;
@@ -1429,7 +1464,7 @@ mergeInto(LibraryManager.library, {
   web_control_font__deps: ['$Web'],
   web_control_font: function (id, face, px, style) {
     var o = Web.objects[id];
-    o.font = [UTF8ToString(face), px, style];
+    o.font = [Web.str(face), px, style];
     Web.placeControl(o);
   },
 
@@ -1440,7 +1475,7 @@ mergeInto(LibraryManager.library, {
 
   web_button_caption__deps: ['$Web'],
   web_button_caption: function (id, caption) {
-    Web.caption(Web.objects[id].el, UTF8ToString(caption));
+    Web.caption(Web.objects[id].el, Web.str(caption));
   },
 
   // The scroll bar: `rows` rows of which `visible` fit, `first` at the top; none while they fit.
@@ -1475,13 +1510,13 @@ mergeInto(LibraryManager.library, {
     el.setAttribute('aria-describedby', 'fv-b' + id + '-x');
     var dpr = Web.dpr();
     var border = Math.max(1, Math.round(dpr)) / dpr;
-    el.style.borderWidth = Web.css(border);
+    el.style.borderWidth = border + 'px';
     var caption = Web.element('div', 'fv-caption', el);
     caption.style.position = 'relative';
-    caption.style.height = Web.css(Web.dev(21));
+    caption.style.height = Web.dev(21) + 'px';
     var t = Web.element('span', '', caption);
     t.id = 'fv-b' + id + '-t';
-    t.textContent = UTF8ToString(title);
+    t.textContent = Web.str(title);
     var body = Web.element('div', 'fv-box-body', el);
     if (error) {
       var sign = Web.element('span', 'fv-sign', body);
@@ -1490,7 +1525,7 @@ mergeInto(LibraryManager.library, {
     }
     var p = Web.element('p', 'fv-box-text', body);
     p.id = 'fv-b' + id + '-x';
-    p.textContent = UTF8ToString(text);
+    p.textContent = Web.str(text);
     var buttons = Web.element('div', 'fv-box-buttons', el);
     var ok = Web.element('button', 'fv-button', buttons);
     ok.type = 'button';
@@ -1515,8 +1550,8 @@ mergeInto(LibraryManager.library, {
       left = r.left + (r.width - w) / 2 + window.scrollX;
       top = r.top + (r.height - h) / 2 + window.scrollY;
     }
-    el.style.left = Web.css(Math.round(Math.max(0, left) * dpr) / dpr);
-    el.style.top = Web.css(Math.round(Math.max(0, top) * dpr) / dpr);
+    el.style.left = (Math.round(Math.max(0, left) * dpr) / dpr) + 'px';
+    el.style.top = (Math.round(Math.max(0, top) * dpr) / dpr) + 'px';
     ok.focus({preventScroll: true});
   },
 
@@ -1542,7 +1577,7 @@ mergeInto(LibraryManager.library, {
   web_open__deps: ['$Web'],
   web_open: function (target, tab) {
     var a = document.createElement('a');
-    a.href = UTF8ToString(target);
+    a.href = Web.str(target);
     if (tab) {
       a.target = '_blank';
       a.rel = 'noopener';
@@ -1562,10 +1597,10 @@ mergeInto(LibraryManager.library, {
     var win = Web.objects[id];
     var el = win.el;
     Web.setAttribute(el, 'role', Web.roles[role] || null);
-    Web.setAttribute(el, 'aria-label', UTF8ToString(name));
+    Web.setAttribute(el, 'aria-label', Web.str(name));
     // What the window says after its name (a dialog's texts) is the text of an element of its
     // own, hidden, that it is described by.
-    var text = UTF8ToString(description);
+    var text = Web.str(description);
     if (!win.described) {
       win.described = Web.element('div', null, el);
       win.described.id = 'fv-w' + id + '-d';
@@ -1584,7 +1619,7 @@ mergeInto(LibraryManager.library, {
                              right, bottom) {
     var win = Web.objects[id];
     var node = win.nodes[key];
-    var text = UTF8ToString(name);
+    var text = Web.str(name);
     var el;
     if (peer > 0) {
       var control = Web.objects[peer];
@@ -1615,13 +1650,13 @@ mergeInto(LibraryManager.library, {
         el.textContent = text;
       }
       var k = win.k;
-      el.style.left = Web.css(left * k);
-      el.style.top = Web.css(top * k);
-      el.style.width = Web.css((right - left) * k);
-      el.style.height = Web.css((bottom - top) * k);
+      el.style.left = (left * k) + 'px';
+      el.style.top = (top * k) + 'px';
+      el.style.width = ((right - left) * k) + 'px';
+      el.style.height = ((bottom - top) * k) + 'px';
       Web.setAttribute(el, 'tabindex', flags & 1 ? '-1' : null);
     }
-    Web.setAttribute(el, 'aria-description', UTF8ToString(description));
+    Web.setAttribute(el, 'aria-description', Web.str(description));
     Web.setAttribute(el, 'aria-disabled', flags & 2 ? 'true' : null);
     node.outer.hidden = !!(flags & 4);
     node.order = order;
@@ -1668,8 +1703,9 @@ mergeInto(LibraryManager.library, {
     }
     var at = names;
     for (var i = 0; i < count; ++i) {
-      var name = UTF8ToString(at);
-      at += lengthBytesUTF8(name) + 1;
+      var end = HEAPU8.indexOf(0, at);
+      var name = Web.utf8().decode(HEAPU8.subarray(at, end));
+      at = end + 1;
       var option = Web.element('div', 'fv-node', list.spacer);
       option.setAttribute('role', 'option');
       option.id = 'fv-o' + id + '-' + list.options.length;
@@ -1705,7 +1741,7 @@ mergeInto(LibraryManager.library, {
   web_reader_say: function (id, text) {
     var win = Web.objects[id];
     // The same words again are a change too, for the region to be read again.
-    var words = UTF8ToString(text);
+    var words = Web.str(text);
     win.live.textContent = win.live.textContent === words ? words + '\u00a0' : words;
   },
 

@@ -17,17 +17,17 @@
 // The page's JavaScript, as the browser reads it.
 // clang-format off
 
-// A request to the driving browser, awaited: input delivered as the browser delivers it.
-EM_ASYNC_JS(void, seam_drive, (const char* request), {
-    await Module["seam"].drive(JSON.parse(UTF8ToString(request)));
-});
-// The same, not awaited: the browser delivers it when the program next lets the page run.
+// A request to the driving browser, awaited: input delivered as the browser delivers it; and a
+// part of the screen (CSS pixels of the page) awaited: width, height, then its pixels (malloc'd).
+// The browser suspends the tests on them as it suspends the program on its wait (seam-library.js).
+extern "C" {
+void seam_drive(const char* request);
+int* seam_grab(double x, double y, double w, double h);
+}
+// A request as seam_drive's, not awaited: the browser delivers it when the program next lets the
+// page run.
 EM_JS(void, seam_post, (const char* request), {
     Module["seam"].drive(JSON.parse(UTF8ToString(request)));
-});
-// A part of the screen (CSS pixels of the page): width, height, then its pixels (malloc'd).
-EM_ASYNC_JS(int*, seam_grab, (double x, double y, double w, double h), {
-    return await Module["seam"].grab({x: x, y: y, width: w, height: h});
 });
 // Where a point of a window's client area (the screen's pixels) lies on the page.
 EM_JS(void, seam_page_point, (int window, int x, int y, double* out), {

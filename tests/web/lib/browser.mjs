@@ -84,9 +84,13 @@ export async function launch({args = []} = {}) {
 
 // A page of URL on a screen of SCREENS, in a context of its own, with what it asked of the network
 // and what went wrong in it: {context, page, requests, failures, errors}. With `time` (ms since
-// 1970), the page's clock of the day stands still there (its timers and performance.now run).
-async function open(browser, url, screen, {time} = {}) {
+// 1970), the page's clock of the day stands still there (its timers and performance.now run);
+// `before`, a function run in the page before any of its scripts.
+async function open(browser, url, screen, {time, before} = {}) {
   const context = await browser.newContext({...SCREENS[screen], locale: 'fr-FR'});
+  if (before !== undefined) {
+    await context.addInitScript(before);
+  }
   if (time !== undefined) {
     await context.addInitScript((t) => {
       const Real = Date;

@@ -19,6 +19,8 @@
     note('ended');
     window.close();
   });
+  // The program the page began to fetch and compile: as it is built, for a browser that suspends
+  // WebAssembly on a promise itself (JSPI), else its build through Asyncify.
   var compiled = window.folvaneCompiled || Promise.reject(new Error('WebAssembly.compileStreaming'));
   var instantiateWasm = function (imports, receive) {
     compiled.then(function (module) {
@@ -34,7 +36,8 @@
   // The window's picture, where the page shows one, is on the screen before the program runs.
   var shown = window.folvaneShell ? window.folvaneShell.shown : null;
   Promise.all([window.folvaneFonts, shown]).then(function () {
-    return Folvane({documents: documents, instantiateWasm: instantiateWasm});
+    var factory = window.folvaneJspi ? window.Folvane : window.FolvaneAsyncify;
+    return factory({documents: documents, instantiateWasm: instantiateWasm});
   }).then(function (program) {
     window.folvane = program;
   }, function (error) {
