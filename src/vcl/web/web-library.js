@@ -888,6 +888,7 @@ mergeInto(LibraryManager.library, {
     }
     Web.waits++;
     Web.waiting = true;
+    Web.settled();
     return new Promise(function (resolve) {
       Web.wake = function () {
         Web.waiting = false;
