@@ -13,7 +13,8 @@ TREES := build build-sanitize build-fuzz build-win64 build-web
 REPRODUCIBLE_DIR := build-reproducible
 
 .PHONY: all run test test-fast deps configure build bench lint clean sanitize fuzz package windows \
-	test-windows test-windows-others reproducible web web-yielding serve-web test-web
+	windows-yielding test-windows test-windows-others reproducible web web-yielding serve-web \
+	test-web
 
 all: build
 
@@ -30,14 +31,14 @@ build: configure
 run: build
 	cd build && ./folvane
 
-# The whole suite. What keeps only part of the machine busy runs beside something else: the
-# fuzzing (one processor) beside the Windows build, and the Wine tests, which mostly wait, beside
-# the browser build, which takes only what they leave of the processors (web-yielding). The two
-# Wine tests of WINE_ALONE run before, with nothing beside them.
+# The whole suite. What keeps only part of the machine busy runs beside a build that takes only
+# what it leaves of the processors (at the lowest priority): the fuzzing (one processor) beside
+# the Windows build, the Wine tests, which mostly wait, beside the browser build. The two Wine
+# tests of WINE_ALONE run before those, with nothing beside them.
 test: build
 	ctest --preset default -j $(JOBS)
 	@$(MAKE) --no-print-directory sanitize
-	@$(MAKE) --no-print-directory -j2 --output-sync=target fuzz windows
+	@$(MAKE) --no-print-directory -j2 --output-sync=target fuzz windows-yielding
 	ctest --preset windows -R '$(WINE_ALONE)'
 	@$(MAKE) --no-print-directory -j2 --output-sync=target test-windows-others web-yielding
 	@$(MAKE) --no-print-directory test-web
@@ -59,6 +60,10 @@ windows: build
 	@cmake --preset windows $(CMAKE_FLAGS) >/dev/null
 	@cmake --build --preset windows -j $(JOBS)
 	@echo "windows: build-win64/folvane.exe and $$(ls build-win64/FOLVANE-*-windows.zip)"
+
+# The same at the lowest priority, beside what must not wait for a processor.
+windows-yielding: build
+	@nice -n 19 $(MAKE) --no-print-directory windows
 
 # The Windows build's tests, under Wine on private X servers: they mostly wait (on Wine, on the X
 # server, on the windows), so that more of them run at once than there are processors, one at a
@@ -82,7 +87,7 @@ web: build
 	@cmake --build --preset web -j $(JOBS)
 	@echo "web: build-web/site/index.html"
 
-# The same at the lowest priority, beside tests that must not wait for a processor.
+# The same at the lowest priority, beside what must not wait for a processor.
 web-yielding: build
 	@nice -n 19 $(MAKE) --no-print-directory web
 
