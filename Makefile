@@ -13,7 +13,7 @@ TREES := build build-sanitize build-fuzz build-win64 build-web
 REPRODUCIBLE_DIR := build-reproducible
 
 .PHONY: all run test test-fast deps configure build bench lint clean sanitize fuzz package windows \
-	test-windows test-windows-others reproducible web web-yielding serve-web test-web
+	windows-yielding test-windows reproducible web web-yielding serve-web test-web
 
 all: build
 
@@ -30,16 +30,14 @@ build: configure
 run: build
 	cd build && ./folvane
 
-# The whole suite. What keeps only part of the machine busy runs beside something else: the
-# fuzzing (one processor) beside the Windows build, and the Wine tests, which mostly wait, beside
-# the browser build, which takes only what they leave of the processors (web-yielding). The two
-# Wine tests of WINE_ALONE run before, with nothing beside them.
+# The whole suite. What keeps only part of the machine busy runs beside a build that takes only
+# what it leaves of the processors (at the lowest priority): the fuzzing (one processor) beside
+# the Windows build, the Wine tests, which mostly wait, beside the browser build.
 test: build
 	ctest --preset default -j $(JOBS)
 	@$(MAKE) --no-print-directory sanitize
-	@$(MAKE) --no-print-directory -j2 --output-sync=target fuzz windows
-	ctest --preset windows -R '$(WINE_ALONE)'
-	@$(MAKE) --no-print-directory -j2 --output-sync=target test-windows-others web-yielding
+	@$(MAKE) --no-print-directory -j2 --output-sync=target fuzz windows-yielding
+	@$(MAKE) --no-print-directory -j2 --output-sync=target test-windows web-yielding
 	@$(MAKE) --no-print-directory test-web
 
 # The quick tests alone: the rules, the layer's core and the windows on Qt, in under a minute.
@@ -60,20 +58,16 @@ windows: build
 	@cmake --build --preset windows -j $(JOBS)
 	@echo "windows: build-win64/folvane.exe and $$(ls build-win64/FOLVANE-*-windows.zip)"
 
+# The same at the lowest priority, beside what must not wait for a processor.
+windows-yielding: build
+	@nice -n 19 $(MAKE) --no-print-directory windows
+
 # The Windows build's tests, under Wine on private X servers: they mostly wait (on Wine, on the X
 # server, on the windows), so that more of them run at once than there are processors, one at a
 # time on each screen.
 WINE_JOBS ?= 8
 test-windows: windows
 	ctest --preset windows -j $(WINE_JOBS)
-
-# The games read through MSAA hear the answer to two keys pressed in quick succession as it comes:
-# what they hear depends on whether the game or the reader gets a processor first, and they pass
-# on a machine otherwise idle only. CTest runs them alone (RUN_SERIAL); `make test` runs them
-# before the other Wine tests, which test-windows-others runs.
-WINE_ALONE := ^msaa_(game|blind)_under_wine$$
-test-windows-others: windows
-	ctest --preset windows -j $(WINE_JOBS) -E '$(WINE_ALONE)'
 
 # The game in a browser (emscripten): build-web/site, the page and all it loads from its own folder
 # (the game, the web fonts, the icon and the rules document, which comes from the Linux build).
@@ -82,7 +76,7 @@ web: build tests/web/node_modules/.package-lock.json
 	@cmake --build --preset web -j $(JOBS)
 	@echo "web: build-web/site/index.html"
 
-# The same at the lowest priority, beside tests that must not wait for a processor.
+# The same at the lowest priority, beside what must not wait for a processor.
 web-yielding: build
 	@nice -n 19 $(MAKE) --no-print-directory web
 
