@@ -266,6 +266,69 @@ test('the window shown while the program starts is the one it then paints', asyn
   }
 });
 
+// The page fetches the program's pictures beside it, only the drawings of the screen's scale: at
+// 100 % the design drawings alone. When the screen's scale changes (the browser's zoom, another
+// screen), it fetches the drawings of the new one before the program draws at it: at 200 %, the
+// window is then the one the program paints when it starts there, to the pixel (its picture,
+// made when the site was built); with the network gone, the program goes on at the new scale
+// with the drawings it has.
+test('the pictures of the screen\'s scale, fetched again when the scale changes', async () => {
+  const fetched = (from) => server.log.slice(from).map((e) => e.path)
+    .filter((f) => f?.startsWith('pictures/')).sort();
+  const from = server.log.length;
+  const game = await openGame('100 %');
+  try {
+    const {page} = game;
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    const design = ['pictures/entete.bmp', 'pictures/icons/folvane-32.bmp',
+                    'pictures/nouvelle.bmp', 'pictures/titre.bmp', 'pictures/valider.bmp'];
+    assert.deepEqual(fetched(from), design);
+    const session = await page.context().newCDPSession(page);
+    const rescaled = async (scale) => {
+      const at = server.log.length;
+      await session.send('Emulation.setDeviceMetricsOverride',
+                         {width: 800, height: 600, deviceScaleFactor: scale, mobile: false});
+      // What a move to that screen tells the page (the emulation itself tells it nothing).
+      await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+      await page.waitForFunction((r) => window.folvane.web.ratio === r, scale);
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(
+          () => requestAnimationFrame(resolve))));
+      return fetched(at);
+    };
+    assert.deepEqual(await rescaled(2), design.map((f) => f.replace(/\.bmp$/, '@2x.bmp'))
+                                              .filter((f) => !f.includes('icons')));
+    // The window's client area, which the program paints, and where it lies in the window's box.
+    const [box, client] = await page.evaluate(() => {
+      const win = Object.values(window.folvane.web.objects)
+        .find((o) => o.kind === 'window' && o.shown);
+      const r = win.canvas.getBoundingClientRect();
+      return [{left: parseFloat(win.el.style.left), top: parseFloat(win.el.style.top)},
+              {left: r.left, top: r.top, width: r.width, height: r.height}];
+    });
+    const png = (await session.send('Page.captureScreenshot', {format: 'png'})).data;
+    const shown = decodePng(Buffer.from(png, 'base64'));
+    const made = decodePng(fs.readFileSync(path.join(site, 'shell-2000.png')));
+    const MARGIN = 16; // the page around the window in its picture (tools/web/shell.mjs)
+    const [dx, dy] = [2 * (MARGIN + client.left - box.left), 2 * (MARGIN + client.top - box.top)];
+    let differ = 0;
+    for (let y = 0; y < 2 * client.height; ++y) {
+      for (let x = 0; x < 2 * client.width; ++x) {
+        differ += shown.at(2 * client.left + x, 2 * client.top + y) !== made.at(dx + x, dy + y);
+      }
+    }
+    assert.equal(differ, 0, `${differ} pixels of the window's client area differ from its start at 200 %`);
+    // Offline, at 150 %: nothing to fetch, and the game goes on.
+    await game.context.setOffline(true);
+    assert.deepEqual(await rescaled(1.5), []);
+    await game.press(game.peg('A'));
+    await game.button('Pion A : rouge').waitFor({state: 'attached'});
+    assert.deepEqual(errors, []);
+  } finally {
+    await game.context.close();
+  }
+});
+
 test('a whole game with the mouse at 100 %, 150 % and 200 %', async () => {
   for (const screen of ['100 %', '150 %', '200 %']) {
     const game = await openGame(screen);

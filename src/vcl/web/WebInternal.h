@@ -26,6 +26,12 @@ void web_ended();
 void web_language(const char* locale);
 void web_look(const char* face, int height);
 double web_ratio();
+// The files the page fetched for the program (its pictures) and has not handed it yet: their
+// number; the first one's name (written into `name`, `capacity` bytes at most) and size; its bytes
+// copied to `bytes`, after which the page lets it go.
+int web_page_files();
+int web_page_file(char* name, int capacity);
+void web_page_file_take(char* bytes);
 int web_page_width();
 double web_now();
 

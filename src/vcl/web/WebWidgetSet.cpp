@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace vcl::web {
@@ -14,9 +15,31 @@ namespace {
 
 WebWidgetSet* current = nullptr;
 
-std::map<std::string, std::string_view, std::less<>>& CarriedFiles() {
+// The program's files: those it carries in itself, and those the page fetched beside it (the
+// pictures, which the page loads while the program compiles, only the drawings of the screen's
+// scale: carried in the program, the browser would hold several copies of every drawing).
+std::map<std::string, std::string_view, std::less<>>& Files() {
     static std::map<std::string, std::string_view, std::less<>> files;
     return files;
+}
+
+// Takes what the page has fetched since it last handed files over: their bytes live here.
+void TakePageFiles() {
+    static std::deque<std::string> fetched; // (which never moves what it holds)
+    while (web_page_files() > 0) {
+        std::array<char, 256> name{};
+        const int size = web_page_file(name.data(), static_cast<int>(name.size()));
+        std::string& bytes =
+            fetched.emplace_back(static_cast<std::size_t>(std::max(0, size)), '\0');
+        web_page_file_take(bytes.data());
+        Files()[name.data()] = bytes;
+    }
+}
+
+std::map<std::string, std::string_view, std::less<>>& CarriedFiles() {
+    static const bool taken = (TakePageFiles(), true);
+    (void)taken;
+    return Files();
 }
 
 bool IsInput(Kind kind) {
@@ -185,6 +208,7 @@ bool WebWidgetSet::Step(bool wait) {
 void WebWidgetSet::Dispatch(const Event& e) {
     switch (e.kind) {
     case Kind::Scale:
+        TakePageFiles(); // the drawings of the new scale
         for (const auto& [id, w] : std::map<int, WebWindow*>(windows_)) {
             if (WindowWithId(id) != nullptr) {
                 w->ScaleChanged();

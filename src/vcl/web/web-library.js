@@ -81,8 +81,35 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // The screen's scale as the program was last told of it: a new one is told once the pictures
+    // the program draws at it are in (Module.pictures fetches them), so that it never draws at a
+    // scale whose pictures it lacks.
+    ratio: 0, // (the screen's, until a change)
+    rescales: 0,
     dpr: function () {
-      return window.devicePixelRatio || 1;
+      if (!Web.ratio) {
+        Web.ratio = window.devicePixelRatio || 1;
+      }
+      return Web.ratio;
+    },
+    rescale: function () {
+      var ratio = window.devicePixelRatio || 1;
+      var n = ++Web.rescales;
+      var tell = function () {
+        if (n === Web.rescales) {
+          Web.ratio = ratio;
+          Web.post(Web.kinds.scale, 0);
+        }
+      };
+      if (ratio === Web.dpr() || !Module['pictures']) {
+        tell();
+        return;
+      }
+      Module['pictures'](ratio).then(function (files) {
+        Module['files'] = (Module['files'] || []).concat(files.filter(function (file) {
+          return file.bytes;
+        }));
+      }).then(tell, tell);
     },
     // A text of the program's (UTF-8, ended by a zero), decoded by the browser at once rather
     // than byte by byte: a paint hands over a few of them, and a loop of the page's own would soon
@@ -822,17 +849,15 @@ mergeInto(LibraryManager.library, {
         Web.post(Web.kinds.activate, win.id);
       }
     });
-    window.addEventListener('resize', function () {
-      Web.post(Web.kinds.scale, 0);
-    });
+    window.addEventListener('resize', Web.rescale);
     // The screen's scale (another screen, the browser's zoom): the program lays its windows out
     // again.
     var watch = function () {
-      var query = window.matchMedia('(resolution: ' + Web.dpr() + 'dppx)');
+      var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
       var changed = function () {
         query.removeEventListener('change', changed);
         watch();
-        Web.post(Web.kinds.scale, 0);
+        Web.rescale();
       };
       query.addEventListener('change', changed);
     };
@@ -961,6 +986,25 @@ mergeInto(LibraryManager.library, {
   web_ratio__deps: ['$Web'],
   web_ratio: function () {
     return Web.dpr();
+  },
+
+  // The files the page fetched for the program and has not handed it yet, [{name, bytes}]
+  // (start.js, Web.rescale): the first one's name and size, then its bytes, after which the page
+  // lets it go.
+  web_page_files: function () {
+    return (Module['files'] || []).length;
+  },
+
+  web_page_file: function (name, capacity) {
+    var file = Module['files'][0];
+    stringToUTF8(file.name, name, capacity);
+    return file.bytes.byteLength;
+  },
+
+  web_page_file_take: function (bytes) {
+    var file = Module['files'].shift();
+    HEAPU8.set(new Uint8Array(file.bytes), bytes);
+    file.bytes = null;
   },
 
   web_page_width: function () {

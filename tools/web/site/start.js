@@ -1,6 +1,6 @@
-// Starts the game once the page's fonts are loaded (it measures its texts from its first paint)
-// and its program compiled (the page began both), with the documents that lie beside the page;
-// when the game ends, the page says so.
+// Starts the game once the page's fonts are loaded (it measures its texts from its first paint),
+// its pictures fetched and its program compiled (the page began all three), with the documents
+// that lie beside the page; when the game ends, the page says so.
 'use strict';
 (function start() {
   // Loaded by the page as soon as it can be, maybe before the page is all read.
@@ -35,9 +35,16 @@
   };
   // The window's picture, where the page shows one, is on the screen before the program runs.
   var shown = window.folvaneShell ? window.folvaneShell.shown : null;
-  Promise.all([window.folvaneFonts, shown]).then(function () {
+  Promise.all([window.folvaneFonts, window.folvanePictures, shown]).then(function (loaded) {
+    var missing = loaded[1].filter(function (picture) {
+      return picture.error;
+    })[0];
+    if (missing) {
+      throw new Error(missing.error);
+    }
     var factory = window.folvaneJspi ? window.Folvane : window.FolvaneAsyncify;
-    return factory({documents: documents, instantiateWasm: instantiateWasm});
+    return factory({documents: documents, files: loaded[1], pictures: window.folvaneFetchPictures,
+                    instantiateWasm: instantiateWasm});
   }).then(function (program) {
     window.folvane = program;
   }, function (error) {
