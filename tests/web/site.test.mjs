@@ -296,8 +296,24 @@ test('the pictures of the screen\'s scale, fetched again when the scale changes'
           () => requestAnimationFrame(resolve))));
       return fetched(at);
     };
-    assert.deepEqual(await rescaled(2), design.map((f) => f.replace(/\.bmp$/, '@2x.bmp'))
-                                              .filter((f) => !f.includes('icons')));
+    // The drawings of 200 % held back: the program is not told of the scale until they are in,
+    // whatever else the page hears meanwhile.
+    let release;
+    const held = new Promise((resolve) => {
+      release = resolve;
+    });
+    await game.context.route('**/pictures/*@2x.bmp', async (route) => {
+      await held;
+      await route.continue();
+    });
+    const coming = rescaled(2);
+    await moment(page);
+    await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+    await moment(page);
+    assert.equal(await page.evaluate(() => window.folvane.web.ratio), 1);
+    release();
+    assert.deepEqual(await coming, design.map((f) => f.replace(/\.bmp$/, '@2x.bmp'))
+                                        .filter((f) => !f.includes('icons')));
     // The window's client area, which the program paints, and where it lies in the window's box.
     const [box, client] = await page.evaluate(() => {
       const win = Object.values(window.folvane.web.objects)

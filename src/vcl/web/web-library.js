@@ -106,8 +106,10 @@ mergeInto(LibraryManager.library, {
         return;
       }
       Module['pictures'](ratio).then(function (files) {
-        Module['files'] = (Module['files'] || []).concat(files.filter(function (file) {
-          return file.bytes;
+        // Those not handed over yet (a handed one's bytes are gone).
+        var waiting = Module['files'] || [];
+        Module['files'] = waiting.concat(files.filter(function (file) {
+          return file.bytes && waiting.indexOf(file) < 0;
         }));
       }).then(tell, tell);
     },
