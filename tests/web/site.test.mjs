@@ -345,6 +345,46 @@ test('the pictures of the screen\'s scale, fetched again when the scale changes'
   }
 });
 
+// At 125 % and 150 % the window's fonts are not whole pixels high (11 pixels at 150 % are 16.5):
+// drawn at the whole pixels next to it, the label under the pegs would be wider than the design's
+// lines, wrapped where the design wraps them, and its first line would lose its last letter at the
+// label's right edge. It ends within it, as on Linux.
+test('the label under the pegs ends within its width at 125 % and 150 %', async () => {
+  for (const ratio of [1.25, 1.5]) {
+    const context = await browser.browser.newContext({viewport: {width: 800, height: 600},
+                                                      deviceScaleFactor: ratio, locale: 'fr-FR'});
+    try {
+      const page = await context.newPage();
+      await page.goto(server.url);
+      await page.waitForFunction(() => performance.getEntriesByName('folvane-started').length);
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(
+          () => requestAnimationFrame(resolve))));
+      const canvas = await page.evaluate(() => {
+        const win = Object.values(window.folvane.web.objects)
+          .find((o) => o.kind === 'window' && o.shown);
+        const r = win.canvas.getBoundingClientRect();
+        return {left: r.left, top: r.top};
+      });
+      const shown = await screenshot(page, `label-${ratio * 100}`);
+      // Label1 of the main window: left 39, top 464, width 252 at the design's size.
+      const dpi = Math.round(96 * ratio);
+      const scaled = (v) => Math.floor((2 * v * dpi + 96) / 192);
+      const right = Math.round(canvas.left * ratio) + scaled(39 + 252);
+      const top = Math.round(canvas.top * ratio) + scaled(464);
+      const background = shown.at(right - 1, top);
+      let text = 0;
+      for (let y = top; y < top + scaled(13); ++y) {
+        for (let x = right - 2; x < right; ++x) {
+          text += shown.at(x, y) !== background;
+        }
+      }
+      assert.equal(text, 0, `at ${ratio * 100} %: the first line reaches the label's right edge`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
 test('a whole game with the mouse at 100 %, 150 % and 200 %', async () => {
   for (const screen of ['100 %', '150 %', '200 %']) {
     const game = await openGame(screen);

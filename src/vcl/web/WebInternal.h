@@ -52,7 +52,7 @@ void web_paint_begin(int canvas, int left, int top, int right, int bottom);
 void web_paint_end(int canvas);
 void web_part_begin(int canvas, int left, int top, int right, int bottom);
 void web_fill(int canvas, int left, int top, int right, int bottom, int rgb);
-void web_text(int canvas, int x, int y, const char* text, const char* face, int px, int style,
+void web_text(int canvas, int x, int y, const char* text, const char* face, double px, int style,
               int rgb, int ascent, int accel);
 double web_measure(const char* text, const char* face, int px, int style);
 void web_font_metrics(const char* face, int px, int style, double* out);
@@ -153,7 +153,9 @@ struct FontMetrics {
 // the window's pixels.
 class CanvasDevice : public backend::PaintDevice {
 public:
-    CanvasDevice(int canvas, double ratio) : canvas_(canvas), ratio_(ratio) {}
+    // `dpi`: the screen's pixels per inch the layer scaled the window's design to, the fonts it
+    // hands over with it.
+    CanvasDevice(int canvas, double ratio, int dpi) : canvas_(canvas), ratio_(ratio), dpi_(dpi) {}
 
     [[nodiscard]] double PixelRatio() const override { return ratio_; }
     void BeginPart(const TRect& bounds) override;
@@ -172,9 +174,11 @@ public:
 
 private:
     void Line(int x, int y, const String& text, int accel, const FontFace& font, Rgb color);
+    [[nodiscard]] double DrawnSize(const FontFace& font) const;
 
     int canvas_;
     double ratio_;
+    int dpi_;
     bool opaque_ = false;
     Rgb background_{};
 };

@@ -97,9 +97,23 @@ void CanvasDevice::SetTextBackground(bool opaque, Rgb color) {
     background_ = color;
 }
 
+double CanvasDevice::DrawnSize(const FontFace& font) const {
+    // A font the layer scaled with the window is its design's height times the scale, rounded to
+    // whole pixels (17 for 11 at 150 %): drawn at that height, a line wrapped where the design
+    // wraps it would be wider than its label's scaled width, and cut off. The page draws text at
+    // any size: the design's height times the scale, 16.5 pixels, as a Linux screen at 150 % shows
+    // it. (Above 100 % the design's height is the scaled one over the scale, rounded.)
+    const int px = PixelSize(font);
+    if (dpi_ <= 96) {
+        return px;
+    }
+    const long design = std::lround(px * 96.0 / dpi_);
+    return static_cast<double>(design) * dpi_ / 96.0;
+}
+
 void CanvasDevice::Line(int x, int y, const String& text, int accel, const FontFace& font,
                         Rgb color) {
-    web_text(canvas_, x, y, text.c_str(), font.name.c_str(), PixelSize(font), StyleBits(font),
+    web_text(canvas_, x, y, text.c_str(), font.name.c_str(), DrawnSize(font), StyleBits(font),
              RgbValue(color), MetricsOf(font).ascent, accel < 0 ? -1 : Utf16Index(text, accel));
 }
 

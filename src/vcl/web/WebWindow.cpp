@@ -183,7 +183,7 @@ bool WebWindow::PaintPending() {
     // What waits of the surface, with the lists' frames and rows over it there; then what waits
     // of the lists' rows alone. Each on the canvas, then told to whoever watches.
     bool painted = false;
-    CanvasDevice device(id_, Ratio());
+    CanvasDevice device(id_, Ratio(), scaled_ ? ScreenDpi() : 96);
     const auto paint = [&](const TRect& part, bool surface) {
         web_paint_begin(id_, part.Left, part.Top, part.Right, part.Bottom);
         if (surface) {
