@@ -345,26 +345,46 @@ test('the pictures of the screen\'s scale, fetched again when the scale changes'
   }
 });
 
-// At 125 % and 150 % the window's fonts are not whole pixels high (11 pixels at 150 % are 16.5):
-// drawn at the whole pixels next to it, the label under the pegs would be wider than the design's
-// lines, wrapped where the design wraps them, and its first line would lose its last letter at the
-// label's right edge. It ends within it, as on Linux.
-test('the label under the pegs ends within its width at 125 % and 150 %', async () => {
-  for (const ratio of [1.25, 1.5]) {
+// The label under the pegs and its link, drawn as on Linux at every scale. Its lines are 13
+// pixels apart at the design's size, as the fonts' own ascent and descent make them on Linux
+// (the browser gives them rounded to whole pixels, 10 and 2 for 11 pixels: 12 apart), so that its
+// second line, "de", stands on the baseline of the link beside it, "Vorn Games", a label of its
+// own 13 pixels below the first. And at 125 % and 150 %, where the fonts are not whole pixels
+// high (11 pixels at 150 % are 16.5), drawn at the whole pixels next to them its first line,
+// wrapped where the design wraps it, would be wider than the label and lose its last letter at
+// the label's right edge: it ends within it.
+test('the label under the pegs and its link, as on Linux at 100 %, 125 %, 150 % and 200 %',
+     async () => {
+  for (const ratio of [1, 1.25, 1.5, 2]) {
     const context = await browser.browser.newContext({viewport: {width: 800, height: 600},
                                                       deviceScaleFactor: ratio, locale: 'fr-FR'});
     try {
+      // Where each text is drawn: its baseline on the canvas's pixels.
+      await context.addInitScript(() => {
+        window.baselines = {};
+        const fillText = CanvasRenderingContext2D.prototype.fillText;
+        CanvasRenderingContext2D.prototype.fillText = function (text, x, y, ...rest) {
+          const m = this.getTransform();
+          window.baselines[text] = m.d * y + m.f;
+          return fillText.call(this, text, x, y, ...rest);
+        };
+      });
       const page = await context.newPage();
       await page.goto(server.url);
       await page.waitForFunction(() => performance.getEntriesByName('folvane-started').length);
       await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(
           () => requestAnimationFrame(resolve))));
-      const canvas = await page.evaluate(() => {
+      const [baselines, canvas] = await page.evaluate(() => {
         const win = Object.values(window.folvane.web.objects)
           .find((o) => o.kind === 'window' && o.shown);
         const r = win.canvas.getBoundingClientRect();
-        return {left: r.left, top: r.top};
+        return [window.baselines, {left: r.left, top: r.top}];
       });
+      assert.equal(baselines.de, baselines['Vorn Games'],
+                   `at ${ratio * 100} %: "de" and its link on one baseline`);
+      if (ratio === 1 || ratio === 2) {
+        continue;
+      }
       const shown = await screenshot(page, `label-${ratio * 100}`);
       // Label1 of the main window: left 39, top 464, width 252 at the design's size.
       const dpi = Math.round(96 * ratio);

@@ -1311,14 +1311,16 @@ mergeInto(LibraryManager.library, {
     return c.measureText(Web.str(text)).width;
   },
 
-  // The font's ascent and descent, as its metrics give them, in `out` (two doubles).
+  // The font's ascent and descent, as its metrics give them, in `out` (two doubles). The browser
+  // gives them rounded to whole pixels (a descent of 2 for the 2.33 of 11 pixels): taken at 1000
+  // pixels, where that rounding is lost, and brought to the size.
   web_font_metrics__deps: ['$Web'],
   web_font_metrics: function (face, px, style, out) {
     var c = Web.measurer || (Web.measurer = document.createElement('canvas').getContext('2d'));
-    c.font = Web.face(Web.str(face), px, style);
+    c.font = Web.face(Web.str(face), 1000, style);
     var m = c.measureText('Hg');
-    HEAPF64[out >> 3] = m.fontBoundingBoxAscent;
-    HEAPF64[(out >> 3) + 1] = m.fontBoundingBoxDescent;
+    HEAPF64[out >> 3] = m.fontBoundingBoxAscent * px / 1000;
+    HEAPF64[(out >> 3) + 1] = m.fontBoundingBoxDescent * px / 1000;
   },
 
   // A figure with edges on whole pixels, row by row, as the desktops draw them unsmoothed: an
