@@ -62,7 +62,16 @@ REG
   dpi=${WINE_DPI:-96}
   printf '\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n' "$dpi" \
     >>"$STATE/associations.reg"
-  wine regedit /S "$STATE/associations.reg" >"$STATE/regedit.log" 2>&1
+  # Now and then a new prefix cannot start regedit yet ("Application could not be started"):
+  # tried again until the associations are there, which the tests of the shell rest on.
+  associated() { wine reg query 'HKCR\.pdf' 2>/dev/null | grep -q FolvaneTest.Document; }
+  : >"$STATE/regedit.log"
+  for _ in 1 2 3 4 5; do
+    wine regedit /S "$STATE/associations.reg" >>"$STATE/regedit.log" 2>&1
+    associated && break
+    sleep 1
+  done
+  associated || { echo "wine.sh: the shell's associations were not written" >&2; exit 1; }
   if [ "$dpi" != 96 ]; then
     # A new Wine server reads it, and the prefix's services start again under it.
     wineserver -k
