@@ -269,9 +269,8 @@ test('the window shown while the program starts is the one it then paints', asyn
 // The page fetches the program's pictures beside it, only the drawings of the screen's scale: at
 // 100 % the design drawings alone. When the screen's scale changes (the browser's zoom, another
 // screen), it fetches the drawings of the new one before the program draws at it: at 200 %, the
-// window is then the one the program paints when it starts there, to the pixel (its picture,
-// made when the site was built); with the network gone, the program goes on at the new scale
-// with the drawings it has.
+// window is then the one the program paints when it starts there, to the pixel; with the network
+// gone, the program goes on at the new scale with the drawings it has.
 test('the pictures of the screen\'s scale, fetched again when the scale changes', async () => {
   const fetched = (from) => server.log.slice(from).map((e) => e.path)
     .filter((f) => f?.startsWith('pictures/')).sort();
@@ -314,23 +313,34 @@ test('the pictures of the screen\'s scale, fetched again when the scale changes'
     release();
     assert.deepEqual(await coming, design.map((f) => f.replace(/\.bmp$/, '@2x.bmp'))
                                         .filter((f) => !f.includes('icons')));
-    // The window's client area, which the program paints, and where it lies in the window's box.
-    const [box, client] = await page.evaluate(() => {
-      const win = Object.values(window.folvane.web.objects)
-        .find((o) => o.kind === 'window' && o.shown);
-      const r = win.canvas.getBoundingClientRect();
-      return [{left: parseFloat(win.el.style.left), top: parseFloat(win.el.style.top)},
-              {left: r.left, top: r.top, width: r.width, height: r.height}];
-    });
-    const png = (await session.send('Page.captureScreenshot', {format: 'png'})).data;
-    const shown = decodePng(Buffer.from(png, 'base64'));
-    const made = decodePng(fs.readFileSync(path.join(site, 'shell-2000.png')));
-    const MARGIN = 16; // the page around the window in its picture (tools/web/shell.mjs)
-    const [dx, dy] = [2 * (MARGIN + client.left - box.left), 2 * (MARGIN + client.top - box.top)];
+    // The window's client area, which the program paints, against the program's own start at
+    // 200 % in a page of its own.
+    const clientArea = async (shown) => {
+      const r = await shown.evaluate(() => {
+        const win = Object.values(window.folvane.web.objects)
+          .find((o) => o.kind === 'window' && o.shown);
+        const box = win.client.getBoundingClientRect();
+        return {x: box.left, y: box.top, width: Math.round(box.width),
+                height: Math.round(box.height)};
+      });
+      const session = await shown.context().newCDPSession(shown);
+      const png = (await session.send('Page.captureScreenshot', {format: 'png'})).data;
+      return {r, picture: decodePng(Buffer.from(png, 'base64'))};
+    };
+    const zoomed = await clientArea(page);
+    const fresh = await openGame('200 %');
+    let started;
+    try {
+      started = await clientArea(fresh.page);
+    } finally {
+      await fresh.context.close();
+    }
+    assert.deepEqual([zoomed.r.width, zoomed.r.height], [started.r.width, started.r.height]);
     let differ = 0;
-    for (let y = 0; y < 2 * client.height; ++y) {
-      for (let x = 0; x < 2 * client.width; ++x) {
-        differ += shown.at(2 * client.left + x, 2 * client.top + y) !== made.at(dx + x, dy + y);
+    for (let y = 0; y < 2 * zoomed.r.height; ++y) {
+      for (let x = 0; x < 2 * zoomed.r.width; ++x) {
+        differ += zoomed.picture.at(2 * zoomed.r.x + x, 2 * zoomed.r.y + y) !==
+                  started.picture.at(2 * started.r.x + x, 2 * started.r.y + y);
       }
     }
     assert.equal(differ, 0, `${differ} pixels of the window's client area differ from its start at 200 %`);
@@ -504,6 +514,68 @@ async function aboutHolds(game) {
   assert.equal((await game.followed())[2].href, mail.href);
   assert.deepEqual(game.errors, []);
 }
+
+// A window holds its pixels only while it is shown: the about window, opened a second time, is
+// painted as it was the first, whole, and the main window is as it was before it, at 100 % and
+// 200 %.
+test('the about window shown again is painted as the first time, over the same main window',
+     async () => {
+  for (const screen of ['100 %', '200 %']) {
+    const game = await openGame(screen);
+    try {
+      const {page} = game;
+      const main = page.locator('.fv-window').first();
+      const before = decodePng(await main.screenshot());
+      const k = screen === '200 %' ? 2 : 1;
+      const shown = [];
+      let button;
+      for (let time = 0; time < 2; ++time) {
+        await game.press(page.getByRole('menuitem', {name: 'A propos'}));
+        const about = page.getByRole('dialog', {name: 'à propos de'});
+        await about.waitFor();
+        await moment(page);
+        shown.push(decodePng(await about.screenshot()));
+        // Its button aside, which the browser rings by its own rule the second time (the
+        // button has the keys).
+        const [a, b] = [await about.boundingBox(),
+                        await about.getByRole('button', {name: 'Fermer'}).boundingBox()];
+        button = {x0: k * (b.x - a.x) - 2, y0: k * (b.y - a.y) - 2,
+                  x1: k * (b.x - a.x + b.width) + 2, y1: k * (b.y - a.y + b.height) + 2};
+        await game.press(about.getByRole('button', {name: 'Fermer'}));
+        await about.waitFor({state: 'hidden'});
+      }
+      // Its picture, under the caption, in the wood's many colours.
+      const colours = new Set();
+      for (let y = 25 * k; y < 60 * k; ++y) {
+        for (let x = 0; x < shown[0].width; ++x) {
+          colours.add(shown[0].at(x, y));
+        }
+      }
+      let differ = 0;
+      for (let y = 0; y < shown[0].height; ++y) {
+        for (let x = 0; x < shown[0].width; ++x) {
+          const aside = x >= button.x0 && x < button.x1 && y >= button.y0 && y < button.y1;
+          differ += !aside && shown[0].at(x, y) !== shown[1].at(x, y);
+        }
+      }
+      assert.ok(colours.size > 30,
+                `${screen}: the about window's picture (${colours.size} colours)`);
+      assert.equal(differ, 0,
+                   `${screen}: ${differ} pixels of the about window differ the second time`);
+      const after = decodePng(await main.screenshot());
+      let changed = 0;
+      for (let y = 0; y < before.height; ++y) {
+        for (let x = 0; x < before.width; ++x) {
+          changed += before.at(x, y) !== after.at(x, y);
+        }
+      }
+      assert.equal(changed, 0, `${screen}: ${changed} pixels of the main window changed`);
+      assert.deepEqual(game.errors, [], screen);
+    } finally {
+      await game.context.close();
+    }
+  }
+});
 
 test('the about window holds the input; its link writes to us, « Règle du jeu » opens a tab', async () => {
   const game = await openGame('100 %');

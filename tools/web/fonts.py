@@ -31,7 +31,10 @@ FAMILY = "FOLVANE Sans"
 
 # What any text of the game may hold besides what its sources show.
 FRENCH = "àâäæçéèêëîïôöœùûüÿÀÂÄÆÇÉÈÊËÎÏÔÖŒÙÛÜŸ«»‘’“”…–—€°\u00a0"
-BASE = {chr(c) for c in range(0x20, 0x7F)} | set(FRENCH)
+# What the page itself draws in these fonts: the close box of a window's caption, the sign of an
+# error's message box (without it there, the browser would look for another font on the system).
+PAGE = "\u00d7"
+BASE = {chr(c) for c in range(0x20, 0x7F)} | set(FRENCH) | set(PAGE)
 
 # The characters 128 to 159 of the Windows code page the descriptions are written in.
 CP1252 = bytes(range(0x80, 0xA0)).decode("cp1252", errors="replace")

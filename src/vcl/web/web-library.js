@@ -365,8 +365,8 @@ mergeInto(LibraryManager.library, {
       var ch = Math.round(win.h * win.ratio) / dpr;
       var canvasW = Math.ceil(cw / g - 1e-6) * g;
       var canvasH = Math.ceil(ch / g - 1e-6) * g;
-      win.canvas.width = Math.max(1, Math.round(canvasW * dpr));
-      win.canvas.height = Math.max(1, Math.round(canvasH * dpr));
+      win.pixels = {w: Math.max(1, Math.round(canvasW * dpr)),
+                    h: Math.max(1, Math.round(canvasH * dpr))};
       win.canvas.style.width = canvasW + 'px';
       win.canvas.style.height = canvasH + 'px';
       // The frame is drawn around the window, outside its layout.
@@ -385,7 +385,7 @@ mergeInto(LibraryManager.library, {
       win.el.style.height = (caption + bar + ch) + 'px';
       var border = win.frame ? line : 0;
       win.outer = {w: cw + 2 * border, h: caption + bar + ch + 2 * border};
-      Web.contexts[win.id].setTransform(win.ratio, 0, 0, win.ratio, 0, 0);
+      Web.sizeSurface(win);
       for (var id in Web.objects) {
         var o = Web.objects[id];
         if (o.win === win.id && o.bounds) {
@@ -393,6 +393,18 @@ mergeInto(LibraryManager.library, {
         }
       }
       Web.place(win);
+    },
+    // The client area's canvas holds its pixels only while the window is shown (a window made
+    // ahead, as the about window is, costs nothing until then); sized again, it is blank until
+    // the window is painted, which a window shown is before the page is next drawn.
+    sizeSurface: function (win) {
+      var w = win.shown ? win.pixels.w : 1;
+      var h = win.shown ? win.pixels.h : 1;
+      if (win.canvas.width !== w || win.canvas.height !== h) {
+        win.canvas.width = w;
+        win.canvas.height = h;
+      }
+      Web.contexts[win.id].setTransform(win.ratio, 0, 0, win.ratio, 0, 0);
     },
     // The window where it was asked to be: centred on the page, or at its place; the page grows
     // to hold every window shown.
@@ -1006,6 +1018,11 @@ mergeInto(LibraryManager.library, {
   web_page_file_take: function (bytes) {
     var file = Module['files'].shift();
     HEAPU8.set(new Uint8Array(file.bytes), bytes);
+    // The program holds them now: the page's copy goes at once, not when the browser next
+    // collects what is no longer used.
+    if (typeof file.bytes.transfer === 'function') {
+      file.bytes.transfer(0);
+    }
     file.bytes = null;
   },
 
@@ -1044,7 +1061,8 @@ mergeInto(LibraryManager.library, {
     var win = {kind: 'window', id: id, el: el, captionEl: captionEl, title: title, close: close,
                bar: bar, client: client, canvas: canvas, live: live, w: 0, h: 0, ratio: 1,
                k: 1, frame: 1, shown: false, modal: false, centred: true, left: 0, top: 0,
-               outer: {w: 0, h: 0, top: 0, left: 0}, nodes: {}, focusEl: null};
+               outer: {w: 0, h: 0, top: 0, left: 0}, nodes: {}, focusEl: null,
+               pixels: {w: 1, h: 1}};
     Web.objects[id] = win;
     Web.contexts[id] = canvas.getContext('2d', {alpha: false});
     Web.listen(id, win, canvas);
@@ -1165,6 +1183,7 @@ mergeInto(LibraryManager.library, {
     win.left = left;
     win.top = top;
     win.el.hidden = false;
+    Web.sizeSurface(win);
     win.opener = again ? win.opener : Web.active;
     Web.order = Web.order.filter(function (w) {
       return w !== id;
@@ -1188,6 +1207,7 @@ mergeInto(LibraryManager.library, {
     win.shown = false;
     win.modal = false;
     win.el.hidden = true;
+    Web.sizeSurface(win);
     Web.order = Web.order.filter(function (w) {
       return w !== id;
     });
@@ -1395,12 +1415,12 @@ mergeInto(LibraryManager.library, {
   },
 
   // A picture's pixels (red, green, blue and alpha bytes, as an image's data has them) kept by
-  // the page for drawing; its number. Copied at once: a loop over the pixels here would be hot
-  // enough for the browser to optimise it, at a cost in memory beyond the picture's.
+  // the page for drawing; its number. Read where the program holds them, with no copy of them
+  // on the way.
   web_bitmap_new__deps: ['$Web'],
   web_bitmap_new: function (pixels, width, height) {
-    var image = new ImageData(width, height);
-    image.data.set(HEAPU8.subarray(pixels, pixels + 4 * width * height));
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 4 * width * height),
+                              width, height);
     var canvas = document.createElement('canvas');
     canvas.width = width;
     canvas.height = height;
