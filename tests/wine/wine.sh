@@ -37,8 +37,21 @@ start)
   done
   grep -q '^[0-9][0-9]*$' "$STATE/display" || { echo "wine.sh: Xvfb did not start" >&2; exit 1; }
   export DISPLAY=:$(display)
-  wineserver -p >"$STATE/wineserver.log" 2>&1
-  wineboot -i >"$STATE/wineboot.log" 2>&1 || { echo "wine.sh: wineboot failed" >&2; exit 1; }
+  # Now and then, on a busy machine, a new prefix fails to come up ("could not load
+  # kernel32.dll"): it is made again from nothing, a few times, before the start fails.
+  : >"$STATE/wineserver.log"
+  : >"$STATE/wineboot.log"
+  booted=0
+  for _ in 1 2 3; do
+    wineserver -p >>"$STATE/wineserver.log" 2>&1
+    if wineboot -i >>"$STATE/wineboot.log" 2>&1; then
+      booted=1
+      break
+    fi
+    wineserver -k >/dev/null 2>&1
+    rm -rf "$WINEPREFIX"
+  done
+  [ "$booted" = 1 ] || { echo "wine.sh: wineboot failed" >&2; exit 1; }
   # What the shell opens, written down instead of opened: documents and mail links alike.
   # (a value of the registry file writes each backslash twice)
   recorder='C:\\windows\\system32\\cmd.exe /c echo %1>>Z:'$(printf '%s' "$STATE/opened.log" | sed 's|/|\\\\|g')
