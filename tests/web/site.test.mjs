@@ -42,6 +42,23 @@ after(async () => {
   await server?.close();
 });
 
+// How many pixels differ between two pictures (decodePng): width x height of `a` from (ax, ay)
+// against as many of `b` from (bx, by), the whole of `a` by default; those in `aside` ({x0, y0,
+// x1, y1}, in `a`'s part) left out.
+function differing(a, b, {ax = 0, ay = 0, bx = 0, by = 0, width = a.width, height = a.height,
+                          aside = null} = {}) {
+  let n = 0;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      if (aside && x >= aside.x0 && x < aside.x1 && y >= aside.y0 && y < aside.y1) {
+        continue;
+      }
+      n += a.at(ax + x, ay + y) !== b.at(bx + x, by + y);
+    }
+  }
+  return n;
+}
+
 // The game opened at SEED and shown: {page, ...} with what a player does and sees in it; `before`
 // run in the page before its scripts.
 async function openGame(screen, url = server.url, before = undefined) {
@@ -251,13 +268,7 @@ test('the window shown while the program starts is the one it then paints', asyn
         fs.writeFileSync(path.join(shots, `${name}-picture.png`), before);
         fs.writeFileSync(path.join(shots, `${name}-program.png`), after);
       }
-      const [a, b] = [decodePng(before), decodePng(after)];
-      let differ = 0;
-      for (let y = 0; y < a.height; ++y) {
-        for (let x = 0; x < a.width; ++x) {
-          differ += a.at(x, y) !== b.at(x, y);
-        }
-      }
+      const differ = differing(decodePng(before), decodePng(after));
       assert.equal(differ, 0, `${screen}: ${differ} pixels differ from the program's window`);
       assert.deepEqual(errors, [], screen);
     } finally {
@@ -336,14 +347,11 @@ test('the pictures of the screen\'s scale, fetched again when the scale changes'
       await fresh.context.close();
     }
     assert.deepEqual([zoomed.r.width, zoomed.r.height], [started.r.width, started.r.height]);
-    let differ = 0;
-    for (let y = 0; y < 2 * zoomed.r.height; ++y) {
-      for (let x = 0; x < 2 * zoomed.r.width; ++x) {
-        differ += zoomed.picture.at(2 * zoomed.r.x + x, 2 * zoomed.r.y + y) !==
-                  started.picture.at(2 * started.r.x + x, 2 * started.r.y + y);
-      }
-    }
-    assert.equal(differ, 0, `${differ} pixels of the window's client area differ from its start at 200 %`);
+    const differ = differing(zoomed.picture, started.picture, {
+      ax: 2 * zoomed.r.x, ay: 2 * zoomed.r.y, bx: 2 * started.r.x, by: 2 * started.r.y,
+      width: 2 * zoomed.r.width, height: 2 * zoomed.r.height});
+    assert.equal(differ, 0,
+                 `${differ} pixels of the window's client area differ from its start at 200 %`);
     // Offline, at 150 %: nothing to fetch, and the game goes on.
     await game.context.setOffline(true);
     assert.deepEqual(await rescaled(1.5), []);
@@ -551,24 +559,12 @@ test('the about window shown again is painted as the first time, over the same m
           colours.add(shown[0].at(x, y));
         }
       }
-      let differ = 0;
-      for (let y = 0; y < shown[0].height; ++y) {
-        for (let x = 0; x < shown[0].width; ++x) {
-          const aside = x >= button.x0 && x < button.x1 && y >= button.y0 && y < button.y1;
-          differ += !aside && shown[0].at(x, y) !== shown[1].at(x, y);
-        }
-      }
+      const differ = differing(shown[0], shown[1], {aside: button});
       assert.ok(colours.size > 30,
                 `${screen}: the about window's picture (${colours.size} colours)`);
       assert.equal(differ, 0,
                    `${screen}: ${differ} pixels of the about window differ the second time`);
-      const after = decodePng(await main.screenshot());
-      let changed = 0;
-      for (let y = 0; y < before.height; ++y) {
-        for (let x = 0; x < before.width; ++x) {
-          changed += before.at(x, y) !== after.at(x, y);
-        }
-      }
+      const changed = differing(before, decodePng(await main.screenshot()));
       assert.equal(changed, 0, `${screen}: ${changed} pixels of the main window changed`);
       assert.deepEqual(game.errors, [], screen);
     } finally {

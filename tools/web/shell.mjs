@@ -33,7 +33,8 @@ const MARKER = '<!-- shell -->';
 // a rectangle holding the squares that are not plain, shrunk to them, is one piece where they
 // fill most of it, else it is cut in two along a row or column of plain squares, else the band of
 // squares along one of its sides (a frame's line) is a piece of its own and the rest is cut, else
-// it is cut in halves.
+// it is cut in halves. Then two pieces are taken together where the rectangle around both holds
+// little more: each piece drawn costs the page more than a few of its pixels.
 // Every corner falls on the page's grid (`unit` pixels of the screen): shown pixel for pixel at
 // any scale. Each piece [x, y, width, height, where it lies in the sheet: x, y], in the
 // screen's pixels.
@@ -104,27 +105,22 @@ function pieces(screen, left, top, width, height, unit) {
     }
     // Else the rows or columns along one of its sides that are mostly not plain (a frame's
     // line), the widest of those bands, as a piece of their own.
-    const bands = [
-      (n) => ({...r, y1: r.y0 + n}), (n) => ({...r, y0: r.y1 - n}),
-      (n) => ({...r, x1: r.x0 + n}), (n) => ({...r, x0: r.x1 - n}),
+    // part(a, b): its rows or columns a to b, counted from that side.
+    const sides = [
+      (a, b) => ({...r, y0: r.y0 + a, y1: r.y0 + b}),
+      (a, b) => ({...r, y0: r.y1 - b, y1: r.y1 - a}),
+      (a, b) => ({...r, x0: r.x0 + a, x1: r.x0 + b}),
+      (a, b) => ({...r, x0: r.x1 - b, x1: r.x1 - a}),
     ];
-    const lines = [r.y1 - r.y0, r.y1 - r.y0, r.x1 - r.x0, r.x1 - r.x0];
+    const depth = [r.y1 - r.y0, r.y1 - r.y0, r.x1 - r.x0, r.x1 - r.x0];
     let best = null;
-    bands.forEach((band, side) => {
+    sides.forEach((part, side) => {
       let n = 0;
-      while (n < lines[side] - 1) {
-        const line = band(n + 1);
-        const one = side < 2 ? {...line, y0: side === 0 ? line.y1 - 1 : line.y0,
-                                y1: side === 0 ? line.y1 : line.y0 + 1}
-                             : {...line, x0: side === 2 ? line.x1 - 1 : line.x0,
-                                x1: side === 2 ? line.x1 : line.x0 + 1};
-        if (busy(one) < 0.5 * area(one)) {
-          break;
-        }
+      while (n < depth[side] - 1 && busy(part(n, n + 1)) >= 0.5 * area(part(n, n + 1))) {
         ++n;
       }
-      if (n > 0 && (!best || area(band(n)) > area(best.band))) {
-        best = {band: band(n), side, n};
+      if (n > 0 && (!best || area(part(0, n)) > area(best.band))) {
+        best = {band: part(0, n), rest: part(n, depth[side])};
       }
     });
     if (!best) {
@@ -143,13 +139,10 @@ function pieces(screen, left, top, width, height, unit) {
       return;
     }
     found.push(shrunk(best.band));
-    const rest = [{...r, y0: r.y0 + best.n}, {...r, y1: r.y1 - best.n},
-                  {...r, x0: r.x0 + best.n}, {...r, x1: r.x1 - best.n}][best.side];
-    cut(rest);
+    cut(best.rest);
   };
   cut({x0: 0, y0: 0, x1: columns, y1: rows});
-  // Two pieces taken together where the rectangle around both holds little more than they do:
-  // fewer pieces for the page to lay out and draw.
+  // Two pieces taken together where the rectangle around both holds little more than they do.
   const union = (a, b) => ({x0: Math.min(a.x0, b.x0), y0: Math.min(a.y0, b.y0),
                             x1: Math.max(a.x1, b.x1), y1: Math.max(a.y1, b.y1)});
   for (;;) {
